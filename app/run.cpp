@@ -1,0 +1,104 @@
+#include "app/run.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/pause.h"
+#include "roster/roster.h"
+#include "stats/statistics.h"
+
+namespace quorvel {
+namespace {
+
+constexpr const char* kTeamList = "teams.dir";
+constexpr const char* kSums = "quorvel.txt";
+
+// Opens path for reading in text mode; a directory counts as a file that cannot be opened.
+std::FILE* open_for_reading(const char* path) {
+  std::FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return nullptr;
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+[[noreturn]] void fail(const char* message) {
+  std::fputs(message, stdout);
+  pause_and_exit(1);
+}
+
+[[noreturn]] void fail_roster(const std::string& token) {
+  std::fputs("Failed to open file ", stdout);
+  std::fwrite(token.data(), 1, token.size(), stdout);
+  std::fputs("\n", stdout);
+  pause_and_exit(1);
+}
+
+// Puts the next token of the team list into token; returns false at its end.
+bool next_team(std::FILE* list, std::string& token) {
+  token.clear();
+  int c = 0;
+  do {
+    c = std::getc(list);
+  } while (c != EOF && is_white_space(static_cast<unsigned char>(c)));
+  for (; c != EOF && !is_white_space(static_cast<unsigned char>(c)); c = std::getc(list)) {
+    token.push_back(static_cast<char>(c));
+  }
+  return !token.empty();
+}
+
+// Writes "\n<token> <sum>" to sums and flushes it; returns false if any of it failed.
+bool write_team_line(std::FILE* sums, const std::string& token, std::int64_t sum) {
+  char number[24];
+  const auto [end, error] = std::to_chars(number, number + sizeof number, sum);
+  const auto digits = static_cast<std::size_t>(end - number);
+  return std::fputc('\n', sums) != EOF &&
+         std::fwrite(token.data(), 1, token.size(), sums) == token.size() &&
+         std::fputc(' ', sums) != EOF && std::fwrite(number, 1, digits, sums) == digits &&
+         std::fflush(sums) == 0;
+}
+
+}  // namespace
+
+int run() {
+  std::FILE* teams = open_for_reading(kTeamList);
+  if (teams == nullptr) fail("Error ! Unable to open file teams.dir");
+  std::FILE* sums = std::fopen(kSums, "w");
+  if (sums == nullptr) fail("Error ! Unable to open file quorvel.txt");
+
+  const int statistic = ask_statistic();
+  static PlayerTable table{};
+  std::string token;
+  while (next_team(teams, token)) {
+    // No file name holds a NUL byte, so such a token names no file at all.
+    std::FILE* roster =
+        token.find('\0') == std::string::npos ? open_for_reading(token.c_str()) : nullptr;
+    if (roster == nullptr) fail_roster(token);
+    // The reader keeps its own buffer; a stream buffer would only copy every byte once more.
+    std::setvbuf(roster, nullptr, _IONBF, 0);
+    const int n = read_roster(roster, table, kMaxPlayers);
+    const bool unreadable = std::ferror(roster) != 0;
+    std::fclose(roster);
+    if (unreadable) fail_roster(token);
+
+    if (!write_team_line(sums, token, sum_statistic(table, n, statistic))) {
+      fail("Error ! Unable to write file quorvel.txt");
+    }
+    std::fputs("\nIncluded ", stdout);
+    std::fwrite(token.data(), 1, token.size(), stdout);
+    std::fflush(stdout);
+  }
+  if (std::ferror(teams) != 0) fail("Error ! Unable to open file teams.dir");
+  std::fclose(teams);
+  if (std::fclose(sums) != 0) fail("Error ! Unable to write file quorvel.txt");
+  return 0;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,58 @@
+// Player records and the reader that fills them from a roster file by its header's column names.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+namespace quorvel {
+
+inline constexpr int kMaxPlayers = 51;       // players per team; the table's last slot
+inline constexpr int kMaxColumns = 31;       // tokens taken from any one roster line
+inline constexpr int kMinPlayerTokens = 19;  // fewer tokens than this and a line is no player
+inline constexpr int kNameWidth = 34;        // characters kept of a player's name
+inline constexpr int kNatWidth = 4;          // characters kept of a nationality
+
+// One player's values; each field belongs to the roster column of the same key (`kab` to "KAb").
+struct PlayerRecord {
+  std::array<char, kNameWidth + 1> name;  // NUL-terminated
+  std::array<char, kNatWidth + 1> nat;    // NUL-terminated
+  std::int32_t age, st, tk, ps, sh, ag;
+  std::int32_t kab, tab, pab, sab, abl;
+  std::int32_t gam, sub, min, mom, con, cls, ibn;
+  std::int32_t sav, ktk, kps, sht, gls, ass, dp;
+  std::int32_t mor, inj, sus, fit;
+};
+
+// One team: players in slots 1..n, slot 0 never used.
+using PlayerTable = std::array<PlayerRecord, kMaxPlayers + 1>;
+
+// One roster column key: a text field (name, nat) or an integer field, and the value the field
+// holds when a roster lacks the column.
+struct RosterColumn {
+  std::string_view key;                    // matched whole and case-sensitively
+  std::span<char> (*text)(PlayerRecord&);  // the text field, or nullptr
+  std::int32_t PlayerRecord::*number;      // the integer field, or nullptr
+  std::int32_t absent;                     // value before each row: 0, -1 or -999
+};
+
+// The 31 column keys, in the order of the record's fields.
+extern const std::array<RosterColumn, 31> kRosterColumns;
+
+// The record every row starts from: -1 / -999 in the 13 defaulted fields, 0 and empty texts else.
+PlayerRecord clean_record();
+
+// Returns the index in kRosterColumns of the key equal to name, or -1 when there is none.
+int find_column(std::string_view name);
+
+// True for the bytes that separate tokens: space, \t, \n, \v, \f and \r.
+constexpr bool is_white_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Reads a roster from stream (header line, separator line, player rows) into slots 1..n of table
+// and returns n (at most capacity, which is at most kMaxPlayers). Touches no slot but 1..n+1 and
+// reports nothing: a read error ends reading as end of file does, and ferror(stream) tells.
+int read_roster(std::FILE* stream, PlayerTable& table, int capacity);
+
+}  // namespace quorvel
