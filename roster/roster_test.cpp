@@ -1,1 +1,292 @@
+#include "roster/roster.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+namespace {
+
+// Nineteen keyed columns, the fewest that make a line a player.
+constexpr std::string_view kHeader19 =
+    "Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus Abl\n";
+constexpr std::string_view kRow19 = "Ann_Vesk eng 24 1 12 9 3 7 20 0 14 22 9 4 6 11 0 0 650\n";
+
+// A table whose every byte differs from what a clean read would leave, standing in for the
+// players of an earlier team.
+PlayerTable stale_table() {
+  PlayerTable table;
+  std::memset(static_cast<void*>(table.data()), 0x5A, sizeof table);
+  return table;
+}
+
+bool same(const PlayerRecord& a, const PlayerRecord& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+struct Read {
+  int n = 0;
+  PlayerTable table{};
+};
+
+Read read(std::string_view text, int capacity = kMaxPlayers, PlayerTable start = stale_table()) {
+  std::FILE* stream = std::tmpfile();
+  EXPECT_NE(stream, nullptr);
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::rewind(stream);
+  Read result{0, start};
+  result.n = read_roster(stream, result.table, capacity);
+  std::fclose(stream);
+  return result;
+}
+
+std::string roster(std::string_view header, std::string_view rows) {
+  return std::string(header) + "----------\n" + std::string(rows);
+}
+
+TEST(ReadRoster, FindsValuesByHeaderNameWhateverTheColumnOrder) {
+  const Read a =
+      read(roster("Name Age Nat St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus Fit\n",
+                  "Bo_Quill 31 sco 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 99\n"));
+  const Read b =
+      read(roster("Fit Sus Inj DP Ass Gls Sht Kps Ktk Sav Gam Ag Sh Ps Tk St Nat Age Name\n",
+                  "99 16 15 14 13 12 11 10 9 8 7 6 5 4 3 2 sco 31 Bo_Quill\n"));
+  ASSERT_EQ(a.n, 1);
+  ASSERT_EQ(b.n, 1);
+  EXPECT_TRUE(same(a.table[1], b.table[1]));
+  EXPECT_STREQ(a.table[1].name.data(), "Bo_Quill");
+  EXPECT_STREQ(a.table[1].nat.data(), "sco");
+  EXPECT_EQ(a.table[1].age, 31);
+  EXPECT_EQ(a.table[1].gls, 12);
+  EXPECT_EQ(a.table[1].sus, 16);
+  EXPECT_EQ(a.table[1].fit, 99);
+}
+
+TEST(ReadRoster, CountsOnlyLinesOfNineteenTokensOrMore) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int players;
+  };
+  const Case cases[] = {
+      {"empty file", "", 0},
+      {"header only", std::string(kHeader19), 0},
+      {"header and separator", std::string(kHeader19) + "-----\n", 0},
+      {"separator is never a player", std::string(kHeader19) + std::string(kRow19), 0},
+      {"19 tokens", roster(kHeader19, kRow19), 1},
+      {"18 tokens", roster(kHeader19, "Ann eng 24 1 12 9 3 7 20 0 14 22 9 4 6 11 0 0\n"), 0},
+      {"blank and short lines between players",
+       roster(kHeader19, std::string(kRow19) + "\n   \nTotals 4 9\n" + std::string(kRow19)), 2},
+      {"19 tokens under a longer header",
+       roster("Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus Abl Min Mom\n",
+              kRow19),
+       1},
+      {"more tokens than the header",
+       roster(kHeader19, "Ann eng 24 1 12 9 3 7 20 0 14 22 9 4 6 11 0 0 650 7 7 7 7\n"), 1},
+      {"short rows under a long header",
+       roster("Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus Abl Min Mom\n",
+              "a b c d e f g h i j k l m n o p q r\n"),
+       0},
+      {"last line without a line break", roster(kHeader19, kRow19.substr(0, kRow19.size() - 1)), 1},
+      {"header naming no key still counts rows",
+       roster("foo bar\n", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19\n"), 1},
+      {"blank header", roster("\n", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19\n"), 1},
+      {"white space makes no token",
+       roster(kHeader19, " \t a b c d e f g h i j k l m n o p q r \r\n"), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read(c.text).n, c.players) << c.what;
+  }
+}
+
+TEST(ReadRoster, StopsAtCapacityAndTouchesNoOtherSlot) {
+  std::string rows;
+  for (int i = 0; i < 60; ++i) rows += kRow19;
+  const std::string text = roster(kHeader19, rows);
+  for (const int capacity : {0, 1, 7, 50, 51, 52, 1000, -3}) {
+    const PlayerTable before = stale_table();
+    const Read r = read(text, capacity, before);
+    const int expected = capacity < 0 ? 0 : capacity > kMaxPlayers ? kMaxPlayers : capacity;
+    EXPECT_EQ(r.n, expected) << capacity;
+    EXPECT_TRUE(same(r.table[0], before[0])) << capacity;
+    for (std::size_t slot = static_cast<std::size_t>(r.n) + 1; slot < r.table.size(); ++slot) {
+      EXPECT_TRUE(same(r.table[slot], before[slot])) << capacity << " slot " << slot;
+    }
+  }
+  // A rejected line after the last player leaves the next slot alone too.
+  const PlayerTable before = stale_table();
+  const Read r = read(roster(kHeader19, std::string(kRow19) + "too short\n"), kMaxPlayers, before);
+  EXPECT_EQ(r.n, 1);
+  EXPECT_TRUE(same(r.table[2], before[2]));
+}
+
+TEST(ReadRoster, MissingColumnsTakeTheirDefaultsAndNothingFromEarlierTeams) {
+  // Only the 19 columns of the header are present: every other field is a default or 0,
+  // although the table held another team's values.
+  const Read r = read(roster(kHeader19, kRow19));
+  ASSERT_EQ(r.n, 1);
+  const PlayerRecord& p = r.table[1];
+  for (std::int32_t PlayerRecord::*field :
+       {&PlayerRecord::kab, &PlayerRecord::tab, &PlayerRecord::pab, &PlayerRecord::sab}) {
+    EXPECT_EQ(p.*field, -999);
+  }
+  EXPECT_EQ(p.abl, 650);
+  for (std::int32_t PlayerRecord::*field :
+       {&PlayerRecord::sub, &PlayerRecord::min, &PlayerRecord::mom, &PlayerRecord::con,
+        &PlayerRecord::cls, &PlayerRecord::ibn, &PlayerRecord::mor, &PlayerRecord::fit}) {
+    EXPECT_EQ(p.*field, -1);
+  }
+
+  const Read bare =
+      read(roster("Nothing here\n", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19\n"));
+  ASSERT_EQ(bare.n, 1);
+  EXPECT_TRUE(same(bare.table[1], clean_record()));
+  EXPECT_EQ(clean_record().gls, 0);
+  EXPECT_EQ(clean_record().name[0], '\0');
+}
+
+TEST(ReadRoster, ValuesComeOnlyFromTheLineBeingRead) {
+  // The first row is long; the second has 19 tokens under a 22-column header, so its Min, Mom
+  // and Gls columns are missing and must not inherit the first row's tokens.
+  const std::string header =
+      "Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Inj Sus Abl Sub Min Mom Gls\n";
+  const std::string first = "Ann eng 24 1 12 9 3 7 20 0 14 22 9 6 11 0 0 650 3 900 2 17\n";
+  const std::string second = "Bea wal 19 1 2 3 4 5 6 7 8 9 10 11 12 0 0 400 1\n";
+  const Read r = read(roster(header, first + "x\n" + second));
+  ASSERT_EQ(r.n, 2);
+  EXPECT_EQ(r.table[1].gls, 17);
+  EXPECT_EQ(r.table[1].min, 900);
+  EXPECT_EQ(r.table[2].sub, 1);
+  EXPECT_EQ(r.table[2].min, -1);
+  EXPECT_EQ(r.table[2].mom, -1);
+  EXPECT_EQ(r.table[2].gls, 0);
+}
+
+TEST(ReadRoster, ARepeatedKeyTakesTheRightMostColumnTheRowHas) {
+  const std::string header =
+      "Gls Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Inj Sus Gls Abl Gls\n";
+  const Read r = read(roster(header,
+                             "1 Ann eng 24 1 12 9 3 7 20 0 14 22 9 6 11 0 0 2 650 3\n"
+                             "1 Bea eng 24 1 12 9 3 7 20 0 14 22 9 6 11 0 0 2\n"));
+  ASSERT_EQ(r.n, 2);
+  EXPECT_EQ(r.table[1].gls, 3);
+  EXPECT_EQ(r.table[2].gls, 2);
+}
+
+TEST(ReadRoster, HeaderNamesMatchWholeAndCaseSensitively) {
+  // Each of these header names sits where "Gls" would be; none of them is the key.
+  for (const char* name : {"gls", "GLS", "Gls.", "Glsx", "Goals", "G", "Gl", "IBN", "Dp"}) {
+    const std::string header = std::string("Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht ") +
+                               name + " Ass DP Inj Sus Abl\n";
+    const Read r = read(roster(header, kRow19));
+    ASSERT_EQ(r.n, 1) << name;
+    EXPECT_EQ(r.table[1].gls, 0) << name;
+  }
+  // Only the first 31 columns of a header are taken.
+  std::string wide;
+  for (int i = 0; i < kMaxColumns; ++i) wide += "Col ";
+  std::string values;
+  for (int i = 0; i <= kMaxColumns; ++i) values += "5 ";
+  const Read r = read(roster(wide + "Gls\n", values + "\n"));
+  ASSERT_EQ(r.n, 1);
+  EXPECT_EQ(r.table[1].gls, 0);
+
+  EXPECT_EQ(find_column("IBn"), 19);
+  EXPECT_EQ(find_column("DP"), 26);
+  EXPECT_EQ(find_column("Name "), -1);
+}
+
+TEST(ReadRoster, ConvertsWholeTokens) {
+  struct Case {
+    std::string token;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"12", 12},
+      {"12a", 12},
+      {"abc", 0},
+      {"-3", -3},
+      {"+7", 7},
+      {"-", 0},
+      {"--5", 0},
+      {"+-5", 0},
+      {"3-4", 3},
+      {"2147483647", 2147483647},
+      {"2147483648", -2147483647 - 1},
+      {"4294967297", 1},
+      {"-4294967295", 1},
+      {std::string(40, '0') + "42", 42},
+      {"7" + std::string(40, 'x'), 7},
+  };
+  for (const Case& c : cases) {
+    const Read r = read(
+        roster(kHeader19, "Ann eng 24 1 12 9 3 7 20 0 14 22 9 " + c.token + " 6 11 0 0 650\n"));
+    ASSERT_EQ(r.n, 1) << c.token;
+    EXPECT_EQ(r.table[1].gls, c.value) << c.token;
+  }
+}
+
+TEST(ReadRoster, KeepsTheLeadingCharactersOfTexts) {
+  const std::string long_name(40, 'N');
+  const Read r =
+      read(roster(kHeader19, long_name + " ABCDEF 24 1 12 9 3 7 20 0 14 22 9 4 6 11 0 0 1\n"
+                                         "007 x 24 1 12 9 3 7 20 0 14 22 9 4 6 11 0 0 1\n"));
+  ASSERT_EQ(r.n, 2);
+  EXPECT_EQ(std::string(r.table[1].name.data()), long_name.substr(0, kNameWidth));
+  EXPECT_STREQ(r.table[1].nat.data(), "ABCD");
+  EXPECT_STREQ(r.table[2].name.data(), "007");
+  EXPECT_STREQ(r.table[2].nat.data(), "x");
+}
+
+TEST(ReadRoster, ReadsLongLinesWhole) {
+  // A 300-byte token in an unknown column once split a row in two.
+  const std::string header =
+      "Pad Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus\n";
+  const std::string row =
+      std::string(300, 'p') + " Ann eng 24 1 12 9 3 7 20 0 14 22 9 4 6 11 0 0\n";
+  const Read r = read(roster(header, row + row));
+  ASSERT_EQ(r.n, 2);
+  EXPECT_EQ(r.table[2].gls, 4);
+  EXPECT_STREQ(r.table[2].name.data(), "Ann");
+}
+
+TEST(ReadRoster, TokensMayStraddleTheReadBuffer) {
+  // The padding moves the row's values across every offset of the reader's 64 KiB buffer.
+  const std::string header =
+      "Pad Gls Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Inj Sus\n";
+  const std::string head = roster(header, "");
+  for (std::size_t shift = 0; shift < 48; ++shift) {
+    const std::size_t pad = 65536 - head.size() - 20 + shift;
+    const std::string text =
+        head + std::string(pad, 'p') + " 123456 Cal_Ormond sco 27 1 2 3 4 5 6 7 8 9 10 11 12 0 0\n";
+    const Read r = read(text);
+    ASSERT_EQ(r.n, 1) << shift;
+    EXPECT_EQ(r.table[1].gls, 123456) << shift;
+    EXPECT_STREQ(r.table[1].name.data(), "Cal_Ormond") << shift;
+    EXPECT_STREQ(r.table[1].nat.data(), "sco") << shift;
+  }
+}
+
+TEST(ReadRoster, CarriageReturnsAndOtherWhiteSpaceSeparateTokens) {
+  std::string crlf = roster(kHeader19, kRow19);
+  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) {
+    crlf.insert(at, "\r");
+  }
+  const Read lf = read(roster(kHeader19, kRow19));
+  const Read cr = read(crlf);
+  ASSERT_EQ(cr.n, 1);
+  EXPECT_TRUE(same(lf.table[1], cr.table[1]));
+
+  const Read mixed =
+      read(roster(kHeader19, "Ann\teng\v24\f1 12 9 3 7 20 0 14 22 9 4 6 11 0 0 \xA0 650\n"));
+  ASSERT_EQ(mixed.n, 1);
+  EXPECT_STREQ(mixed.table[1].nat.data(), "eng");
+  EXPECT_EQ(mixed.table[1].age, 24);
+  EXPECT_EQ(mixed.table[1].abl, 0);  // 0xA0 is a token of its own, not white space
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,1 +1,142 @@
+#include "stats/statistics.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+namespace {
+
+PlayerRecord player(std::int32_t base) {
+  PlayerRecord p = clean_record();
+  std::int32_t value = base;
+  for (const RosterColumn& column : kRosterColumns) {
+    if (column.number != nullptr) p.*column.number = value++;
+  }
+  return p;
+}
+
+TEST(SumStatistic, AddsEachStatisticsFieldOverSlotsOneToN) {
+  PlayerTable table{};
+  table[0] = player(1000);  // slot 0 is never summed
+  table[1] = player(0);
+  table[2] = player(100);
+  table[3] = player(5000);  // beyond n
+  // Fields are numbered age=0, st=1, ... in record order; player(100) adds 100 to each.
+  struct Case {
+    int statistic;
+    std::int64_t sum;
+  };
+  const Case cases[] = {
+      {1, 2},    {2, 100},  {3, 102},  {4, 104},  {5, 106},  {6, 108},  {7, 420},
+      {8, 110},  {9, 112},  {10, 114}, {11, 116}, {12, 118}, {13, 122}, {14, 136},
+      {15, 138}, {16, 140}, {17, 142}, {18, 144}, {19, 146}, {20, 148}, {21, 128},
+      {22, 126}, {23, 130}, {24, 120}, {25, 0},
+  };
+  static_assert(std::size(cases) == kStatisticCount);
+  for (const Case& c : cases) {
+    EXPECT_EQ(sum_statistic(table, 2, c.statistic), c.sum) << c.statistic;
+  }
+}
+
+TEST(SumStatistic, CountsFitAndEligiblePlayers) {
+  PlayerTable table{};
+  const std::int32_t injuries[][2] = {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -2}, {0, 0}};
+  int n = 0;
+  for (const auto& [inj, sus] : injuries) {
+    table[static_cast<std::size_t>(++n)] = clean_record();
+    table[static_cast<std::size_t>(n)].inj = inj;
+    table[static_cast<std::size_t>(n)].sus = sus;
+  }
+  EXPECT_EQ(sum_statistic(table, n, 25), 2);
+  EXPECT_EQ(sum_statistic(table, 1, 25), 1);
+}
+
+TEST(SumStatistic, EmptyTeamsSumToZeroAndMissingColumnsToTheirDefaults) {
+  PlayerTable table{};
+  for (int statistic = 1; statistic <= kStatisticCount; ++statistic) {
+    EXPECT_EQ(sum_statistic(table, 0, statistic), 0) << statistic;
+  }
+  for (std::size_t i = 1; i <= 4; ++i) table[i] = clean_record();
+  EXPECT_EQ(sum_statistic(table, 4, 9), -3996);
+  EXPECT_EQ(sum_statistic(table, 4, 24), -3996);
+  EXPECT_EQ(sum_statistic(table, 4, 21), -4);
+  EXPECT_EQ(sum_statistic(table, 4, 22), -4);
+  EXPECT_EQ(sum_statistic(table, 4, 23), -4);
+  EXPECT_EQ(sum_statistic(table, 4, 18), 0);
+}
+
+TEST(SumStatistic, TotalSkillsAddsFourFields) {
+  PlayerTable table{};
+  table[1] = clean_record();
+  table[1].st = 10;
+  table[1].tk = 1;
+  table[1].ps = 2;
+  table[1].sh = 3;
+  EXPECT_EQ(sum_statistic(table, 1, 7), 16);
+}
+
+TEST(SumStatistic, DoesNotWrapBeyondThirtyTwoBits) {
+  PlayerTable table{};
+  for (std::size_t i = 1; i <= kMaxPlayers; ++i) {
+    table[i] = clean_record();
+    table[i].st = table[i].tk = table[i].ps = table[i].sh = 2147483647;
+    table[i].gls = -2147483647 - 1;
+  }
+  EXPECT_EQ(sum_statistic(table, kMaxPlayers, 7), std::int64_t{2147483647} * 4 * kMaxPlayers);
+  EXPECT_EQ(sum_statistic(table, kMaxPlayers, 18), std::int64_t{-2147483648} * kMaxPlayers);
+  EXPECT_EQ(sum_statistic(table, 2, 18), -4294967296);
+}
+
+TEST(ReadStatistic, TakesOneNumberAndLeavesTheRestUnread) {
+  struct Case {
+    std::string_view input;
+    int statistic;
+    std::string_view rest;
+  };
+  const Case cases[] = {
+      {"18\n", 18, "\n"},
+      {"1", 1, ""},
+      {"25\n", 25, "\n"},
+      {"+5 9\n", 5, " 9\n"},
+      {"025\n", 25, "\n"},
+      {"7abc\n", 7, "abc\n"},
+      {" \t\n\n\r\n  12\n", 12, "\n"},
+      {"0\n", 0, "\n"},
+      {"26\n", 0, "\n"},
+      {"-3\n", 0, "\n"},
+      {"a\n", 0, "a\n"},
+      {"", 0, ""},
+      {"\n\n", 0, ""},
+      {"+\n", 0, "\n"},
+      {"- 4\n", 0, " 4\n"},
+      {"--4\n", 0, "-4\n"},
+      {"\xA0"
+       "5\n",
+       0,
+       "\xA0"
+       "5\n"},
+      // Numbers beyond 32 bits are rejected rather than wrapped into range.
+      {"4294967314\n", 0, "\n"},
+      {"-4294967295\n", 0, "\n"},
+      {"2147483647\n", 0, "\n"},
+      {"99999999999999999999999999999999999999\nx", 0, "\nx"},
+  };
+  for (const Case& c : cases) {
+    std::FILE* in = std::tmpfile();
+    ASSERT_NE(in, nullptr);
+    std::fwrite(c.input.data(), 1, c.input.size(), in);
+    std::rewind(in);
+    EXPECT_EQ(read_statistic(in), c.statistic) << c.input;
+    std::string rest;
+    for (int ch = std::getc(in); ch != EOF; ch = std::getc(in))
+      rest.push_back(static_cast<char>(ch));
+    EXPECT_EQ(rest, c.rest) << c.input;
+    std::fclose(in);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
