@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# End-to-end cases: each row runs quorvel in a fresh folder holding the fixture rosters, a
+# teams.dir and whatever the row's setup makes, feeds it standard input through a pipe, and
+# compares the exit status, every byte of standard output and every byte of quorvel.txt.
+#
+# usage: e2e.sh QUORVEL FIXTURES [CASE-PATTERN]
+# QUORVEL_EMULATOR, when set, is put in front of the program (a cross build's runner).
+set -u
+
+quorvel=$(realpath "$1")
+fixtures=$(realpath "$2")
+only=${3:-}
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-e2e.XXXXXX")
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+MENU=$'\nQuorvel+ v3.0\nSum of:'
+MENU+=$'\n 1 - Number of players\n 2 - Ages\n 3 - Shot Stopping skills\n 4 - Tackling skills'
+MENU+=$'\n 5 - Passing skills\n 6 - Shooting skills\n 7 - Total skills (St+Tk+Ps+Sh)'
+MENU+=$'\n 8 - Aggessions\n 9 - St Ability points\n10 - Tk Ability points\n11 - Ps Ability points'
+MENU+=$'\n12 - Sh Ability points\n13 - Games\n14 - Saves\n15 - Key tackles\n16 - Key passes'
+MENU+=$'\n17 - Shots\n18 - Goals\n19 - Assists\n20 - Disciplinary points\n21 - Man of the matches'
+MENU+=$'\n22 - Minutes played\n23 - Goals conceded\n24 - Ability Points (1AB only)'
+MENU+=$'\n25 - Fit and Eligible players\n\n--> '
+PAUSE=$'\nPress Enter.'
+BAD_ANSWER="$MENU"$'\nInput Error !!'"$PAUSE"
+NO_TEAMS="Error ! Unable to open file teams.dir$PAUSE"
+NO_SUMS="Error ! Unable to open file quorvel.txt$PAUSE"
+NO_WRITE="Error ! Unable to write file quorvel.txt$PAUSE"
+NONE='<no file>'
+
+# Shows where two byte strings part, as od listings side by side.
+byte_diff() {
+  diff <(printf '%s' "$1" | od -An -c -w8) <(printf '%s' "$2" | od -An -c -w8) | head -n 20
+}
+
+# t NAME STATUS STDIN TEAMS EXPECTED-STDOUT EXPECTED-SUMS [SETUP]
+# TEAMS is the text of teams.dir ($NONE: no such file); EXPECTED-SUMS is the text quorvel.txt
+# must hold ($NONE: it must not exist). SETUP runs in the case's folder before the program.
+t() {
+  local name=$1 status=$2 stdin=$3 teams=$4 want_out=$5 want_sums=$6 setup=${7:-}
+  [[ -n $only && $name != $only ]] && return
+  local dir=$work/$name
+  mkdir -p "$dir"
+  cp -R "$fixtures"/. "$dir"
+  [[ $teams == "$NONE" ]] || printf '%s' "$teams" >"$dir/teams.dir"
+  if [[ -n $setup ]]; then
+    (cd "$dir" && eval "$setup") || { echo "FAIL $name: setup failed"; failed=$((failed + 1)); return; }
+  fi
+  local out rc sums problems=()
+  out=$(cd "$dir" && printf '%s' "$stdin" | ${QUORVEL_EMULATOR:-} "$quorvel"; echo "rc=$?")
+  rc=${out##*rc=}
+  out=${out%rc=*}
+  [[ $rc == "$status" ]] || problems+=("exit status $rc, expected $status")
+  [[ $out == "$want_out" ]] || problems+=("standard output differs:"$'\n'"$(byte_diff "$want_out" "$out")")
+  if [[ $want_sums == "$NONE" ]]; then
+    [[ ! -e $dir/quorvel.txt ]] || problems+=("quorvel.txt exists")
+  elif [[ $want_sums != '<any>' ]]; then
+    sums=$(cat "$dir/quorvel.txt" 2>/dev/null; echo x)
+    sums=${sums%x}
+    [[ $sums == "$want_sums" ]] || problems+=("quorvel.txt differs:"$'\n'"$(byte_diff "$want_sums" "$sums")")
+  fi
+  if ((${#problems[@]} == 0)); then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL $name"
+    printf '  %s\n' "${problems[@]}"
+  fi
+}
+
+# The typical run, and the team list's forms.
+t typical 0 $'18\n' $'a.txt\nb.txt\n' "$MENU"$'\nIncluded a.txt\nIncluded b.txt' $'\na.txt 11\nb.txt 7'
+t several-per-line-and-twice 0 $'1\n' $' a.txt\tb.txt  a.txt\r\n\n' \
+  "$MENU"$'\nIncluded a.txt\nIncluded b.txt\nIncluded a.txt' $'\na.txt 3\nb.txt 2\na.txt 3'
+t token-written-as-read 0 $'1\n' './a.txt' "$MENU"$'\nIncluded ./a.txt' $'\n./a.txt 3'
+t empty-team-list 0 $'18\n' '' "$MENU" ''
+t roster-without-players 0 $'22\n' 'empty.txt' "$MENU"$'\nIncluded empty.txt' $'\nempty.txt 0'
+t replaces-an-earlier-run 0 $'25\n' 'a.txt b.txt' "$MENU"$'\nIncluded a.txt\nIncluded b.txt' \
+  $'\na.txt 2\nb.txt 1' 'printf "old line\n" >quorvel.txt'
+
+# Sums that depend on the roster's columns.
+t total-skills 0 $'7\n' 'a.txt b.txt' "$MENU"$'\nIncluded a.txt\nIncluded b.txt' $'\na.txt 82\nb.txt 52'
+t single-ability-column 0 $'24\n' 'a.txt b.txt' "$MENU"$'\nIncluded a.txt\nIncluded b.txt' \
+  $'\na.txt -2997\nb.txt 2100'
+t missing-minutes 0 $'22\n' 'b.txt' "$MENU"$'\nIncluded b.txt' $'\nb.txt -2'
+t no-goals-column-after-goals 0 $'18\n' 'a.txt nogls.txt big.txt nogls.txt' \
+  "$MENU"$'\nIncluded a.txt\nIncluded nogls.txt\nIncluded big.txt\nIncluded nogls.txt' \
+  $'\na.txt 11\nnogls.txt 0\nbig.txt 6442450941\nnogls.txt 0'
+t sum-beyond-32-bits 0 $'18\n' 'big.txt' "$MENU"$'\nIncluded big.txt' $'\nbig.txt 6442450941'
+t long-name-with-directory 0 $'18\n' 'clubs/northern/valemoor_united_first_team.txt' \
+  "$MENU"$'\nIncluded clubs/northern/valemoor_united_first_team.txt' \
+  $'\nclubs/northern/valemoor_united_first_team.txt 7'
+
+# Menu answers.
+for answer in $'0\n' $'26\n' $'-3\n' $'x\n' '' $'\n\n' $'4294967314\n' $'99999999999999999999\n'; do
+  t "rejected-answer-$(printf '%s' "$answer" | od -An -tx1 | tr -d ' \n')" 1 "$answer" 'a.txt' \
+    "$BAD_ANSWER" '' 'printf "old line\n" >quorvel.txt'
+done
+for answer in $'1\n' $'25\n' $'7abc\n' $' \n\n\t 1\n' '1'; do
+  t "accepted-answer-$(printf '%s' "$answer" | od -An -tx1 | tr -d ' \n')" 0 "$answer" 'a.txt' \
+    "$MENU"$'\nIncluded a.txt' $'\na.txt '"$(case $answer in *25*) echo 2 ;; *7*) echo 82 ;; *) echo 3 ;; esac)"
+done
+
+# Failures: each is reported once, then the pause, then status 1.
+t no-team-list 1 $'\n' "$NONE" "$NO_TEAMS" "$NONE"
+t no-team-list-leaves-sums 1 $'\n' "$NONE" "$NO_TEAMS" $'old line\n' 'printf "old line\n" >quorvel.txt'
+t team-list-is-a-directory 1 $'\n' "$NONE" "$NO_TEAMS" $'old line\n' \
+  'mkdir teams.dir && printf "old line\n" >quorvel.txt'
+t sums-cannot-be-created 1 $'18\n' 'a.txt' "$NO_SUMS" '<any>' 'mkdir quorvel.txt'
+t second-roster-missing 1 $'18\n' 'a.txt missing.txt b.txt' \
+  "$MENU"$'\nIncluded a.txtFailed to open file missing.txt\n'"$PAUSE" $'\na.txt 11'
+t roster-is-a-directory 1 $'18\n' 'a.txt clubs b.txt' \
+  "$MENU"$'\nIncluded a.txtFailed to open file clubs\n'"$PAUSE" $'\na.txt 11'
+t dangling-link 1 $'18\n' 'gone.txt' "$MENU"$'Failed to open file gone.txt\n'"$PAUSE" '' \
+  'ln -s nowhere.txt gone.txt'
+t sums-on-a-full-disk 1 $'18\n' 'a.txt b.txt' "$MENU$NO_WRITE" '<any>' 'ln -s /dev/full quorvel.txt'
+t sums-on-a-full-disk-no-teams 0 $'18\n' '' "$MENU" '<any>' 'ln -s /dev/full quorvel.txt'
+
+# Only directories are refused: pipes and devices are read like files.
+t device-roster 0 $'1\n' '/dev/null' "$MENU"$'\nIncluded /dev/null' $'\n/dev/null 0'
+t pipe-roster 0 $'18\n' 'p.txt' "$MENU"$'\nIncluded p.txt' $'\np.txt 11' \
+  'mkfifo p.txt && { cat a.txt >p.txt & }'
+
+# The pause takes the line break left after the answer, so the program ends at once even while
+# standard input stays open.
+no_wait() {
+  local name=$1 answer=$2 teams=$3
+  [[ -n $only && $name != $only ]] && return
+  local dir=$work/$name
+  mkdir -p "$dir" && cp -R "$fixtures"/. "$dir" && printf '%s' "$teams" >"$dir/teams.dir"
+  mkfifo "$dir/stdin"
+  (cd "$dir" && timeout 20 ${QUORVEL_EMULATOR:-} "$quorvel" <stdin >stdout; echo $? >rc) &
+  local runner=$!
+  exec 7>"$dir/stdin"
+  printf '%s' "$answer" >&7
+  wait $runner
+  exec 7>&-
+  if [[ $(cat "$dir/rc") == 1 ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL $name: exit status $(cat "$dir/rc"), expected 1 without waiting"
+  fi
+}
+no_wait pause-takes-left-line-break-after-bad-answer $'26\n' 'a.txt'
+no_wait pause-takes-left-line-break-after-missing-roster $'18\n' 'missing.txt'
+
+# While the program waits (for the answer, on a roster that blocks, in the pause), everything it
+# has reported is already on the console and every reported team's line is in quorvel.txt.
+shown_while_waiting() {
+  local name=$1 answer=$2 teams=$3 want_out=$4 want_sums=$5
+  [[ -n $only && $name != $only ]] && return
+  local dir=$work/$name
+  mkdir -p "$dir" && cp -R "$fixtures"/. "$dir"
+  [[ $teams == "$NONE" ]] || printf '%s' "$teams" >"$dir/teams.dir"
+  mkfifo "$dir/stdin" "$dir/blocks.txt"
+  (cd "$dir" && exec ${QUORVEL_EMULATOR:-} "$quorvel" <stdin >stdout) &
+  local runner=$! out sums tries=0
+  exec 7>"$dir/stdin"
+  printf '%s' "$answer" >&7
+  while ((tries++ < 200)); do
+    out=$(cat "$dir/stdout"; echo x)
+    sums=$(cat "$dir/quorvel.txt" 2>/dev/null || printf '%s' "$NONE"; echo x)
+    [[ ${out%x} == "$want_out" && ${sums%x} == "$want_sums" ]] && break
+    sleep 0.05
+  done
+  kill "$runner" 2>/dev/null
+  wait "$runner" 2>/dev/null
+  exec 7>&-
+  if [[ ${out%x} == "$want_out" && ${sums%x} == "$want_sums" ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL $name"
+    byte_diff "$want_out" "${out%x}" | sed 's/^/  /'
+    byte_diff "$want_sums" "${sums%x}" | sed 's/^/  /'
+  fi
+}
+shown_while_waiting menu-before-the-answer '' 'a.txt' "$MENU" ''
+shown_while_waiting teams-before-a-blocking-roster $'18\n' 'a.txt b.txt blocks.txt' \
+  "$MENU"$'\nIncluded a.txt\nIncluded b.txt' $'\na.txt 11\nb.txt 7'
+shown_while_waiting pause-prompt-before-the-wait '' "$NONE" "$NO_TEAMS" "$NONE"
+
+echo "e2e: $passed passed, $failed failed"
+((failed == 0 && passed > 0))
