@@ -1,7 +1,9 @@
 #include "roster/roster.h"
 
 #include <algorithm>
-#include <cstddef>
+#include <bit>
+#include <cstring>
+#include <memory>
 
 namespace quorvel {
 namespace {
@@ -15,26 +17,40 @@ constexpr std::int32_t kNoFigure = -1;
 // Bytes taken from the stream at a time: a typical roster arrives in one read.
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
+// Zero bytes after the data read: a sentinel for the byte loops, room for eight-byte loads.
+constexpr std::size_t kPadding = 16;
+
 // A header name longer than this matches no key, so only this much of it is kept.
 constexpr std::size_t kLongestKey = 4;
 
+constexpr std::array<bool, 256> kBlank = [] {
+  std::array<bool, 256> blank{};
+  for (int c = 0; c < 256; ++c)
+    blank[static_cast<std::size_t>(c)] = is_white_space(static_cast<unsigned char>(c));
+  return blank;
+}();
+
 enum class Line : std::uint8_t { kHeader, kSeparator, kRow };
 
-// What the bytes of the current token are for.
-enum class Use : std::uint8_t { kIgnore, kHeader, kText, kNumber };
+// What the bytes of the current token are for; kNone while between tokens.
+enum class Use : std::uint8_t { kNone, kIgnore, kHeader, kText, kNumber };
 
 // The reader's whole state, so that a token or a line may span any number of chunks.
 struct Reader {
   PlayerTable& table;
   int capacity;
   int stored = 0;
+  bool full = false;  // no further line is wanted
   Line line = Line::kHeader;
-  int tokens = 0;                            // tokens begun on the current line
-  std::array<int, kMaxColumns> column_of{};  // header position -> kRosterColumns index, or -1
+  int tokens = 0;  // tokens begun on the current line
   PlayerRecord row{};
 
-  bool in_token = false;
-  Use use = Use::kIgnore;
+  // What the header made of each column position, for the rows.
+  std::array<Use, kMaxColumns> use_of{};
+  std::array<const RosterColumn*, kMaxColumns> column_of{};
+
+  // The token in progress.
+  Use use = Use::kNone;
   int position = 0;
   std::size_t length = 0;
   std::array<char, kLongestKey + 1> header_name{};
@@ -51,75 +67,97 @@ const PlayerRecord& blank_row() {
 }
 
 void begin_token(Reader& r) {
-  r.in_token = true;
   r.position = r.tokens++;
   r.length = 0;
   r.use = Use::kIgnore;
-  if (r.position >= kMaxColumns) return;
+  if (r.position >= kMaxColumns || r.line == Line::kSeparator) return;
+  const auto at = static_cast<std::size_t>(r.position);
   if (r.line == Line::kHeader) {
     r.use = Use::kHeader;
     return;
   }
-  if (r.line != Line::kRow || r.column_of[static_cast<std::size_t>(r.position)] < 0) return;
-  const RosterColumn& column =
-      kRosterColumns[static_cast<std::size_t>(r.column_of[static_cast<std::size_t>(r.position)])];
-  if (column.text != nullptr) {
-    r.use = Use::kText;
-    r.text = column.text(r.row);
-    std::fill(r.text.begin(), r.text.end(), '\0');
-  } else {
-    r.use = Use::kNumber;
-    r.number = column.number;
+  r.use = r.use_of[at];
+  if (r.use == Use::kNumber) {
+    r.number = r.column_of[at]->number;
     r.negative = false;
     r.digits_ended = false;
     r.magnitude = 0;
+  } else if (r.use == Use::kText) {
+    r.text = r.column_of[at]->text(r.row);
+    std::fill(r.text.begin(), r.text.end(), '\0');
   }
 }
 
-void token_byte(Reader& r, unsigned char c) {
+// Takes the token's bytes from p on; returns where it ends: at a blank byte, or at end when the
+// token may go on in the next chunk. *end is a sentinel that is neither blank nor a digit.
+const unsigned char* continue_token(Reader& r, const unsigned char* p, const unsigned char* end) {
   switch (r.use) {
+    case Use::kNone:
     case Use::kIgnore:
-      return;
-    case Use::kHeader:
-      if (r.length <= kLongestKey) r.header_name[r.length++] = static_cast<char>(c);
-      return;
-    case Use::kText:
-      // The last byte of the field stays NUL.
-      if (r.length + 1 < r.text.size()) r.text[r.length++] = static_cast<char>(c);
-      return;
+      break;
     case Use::kNumber:
-      if (r.length++ == 0 && (c == '+' || c == '-')) {
-        r.negative = c == '-';
-      } else if (!r.digits_ended && c >= '0' && c <= '9') {
+      if (r.length == 0 && p != end) {
+        r.length = 1;
+        if (*p == '+' || *p == '-') r.negative = *p++ == '-';
+      }
+      if (!r.digits_ended) {
         // Unsigned arithmetic wraps modulo 2^32, which is the conversion's rule.
-        r.magnitude = r.magnitude * 10U + (c - unsigned{'0'});
-      } else {
+        std::uint32_t magnitude = r.magnitude;
+        for (unsigned digit = *p - 48U; digit <= 9; digit = *++p - 48U) {
+          magnitude = magnitude * 10U + digit;
+        }
+        r.magnitude = magnitude;
+        if (p == end || kBlank[*p]) return p;
         r.digits_ended = true;
       }
-      return;
+      break;
+    case Use::kText:
+    case Use::kHeader: {
+      const std::span<char> into = r.use == Use::kText
+                                       ? r.text.first(r.text.size() - 1)  // the last byte stays NUL
+                                       : std::span<char>(r.header_name);
+      for (; p != end && !kBlank[*p]; ++p) {
+        if (r.length < into.size()) into[r.length] = static_cast<char>(*p);
+        // A header name only needs to be known as too long, so its length stops there.
+        if (r.length < into.size() || r.use == Use::kText) ++r.length;
+      }
+      return p;
+    }
   }
+  while (p != end && !kBlank[*p]) ++p;
+  return p;
 }
 
 void end_token(Reader& r) {
-  r.in_token = false;
   switch (r.use) {
+    case Use::kNone:
     case Use::kIgnore:
     case Use::kText:
-      return;
-    case Use::kHeader:
-      r.column_of[static_cast<std::size_t>(r.position)] =
-          r.length <= kLongestKey ? find_column(std::string_view(r.header_name.data(), r.length))
-                                  : -1;
-      return;
+      break;
+    case Use::kHeader: {
+      const int key = r.length <= kLongestKey
+                          ? find_column(std::string_view(r.header_name.data(), r.length))
+                          : -1;
+      const auto at = static_cast<std::size_t>(r.position);
+      if (key < 0) {
+        r.use_of[at] = Use::kIgnore;
+        r.column_of[at] = nullptr;
+      } else {
+        r.column_of[at] = &kRosterColumns[static_cast<std::size_t>(key)];
+        r.use_of[at] = r.column_of[at]->text != nullptr ? Use::kText : Use::kNumber;
+      }
+      break;
+    }
     case Use::kNumber:
       r.row.*r.number = static_cast<std::int32_t>(r.negative ? 0U - r.magnitude : r.magnitude);
-      return;
+      break;
   }
+  r.use = Use::kNone;
 }
 
-// Finishes the current line; returns false once no further line is wanted.
-bool end_line(Reader& r) {
-  if (r.in_token) end_token(r);
+// Finishes the current line; once no further line is wanted, sets full.
+void end_line(Reader& r) {
+  if (r.use != Use::kNone) end_token(r);
   switch (r.line) {
     case Line::kHeader:
       r.line = Line::kSeparator;
@@ -135,22 +173,152 @@ bool end_line(Reader& r) {
   }
   r.tokens = 0;
   r.row = blank_row();
-  return r.line != Line::kRow || r.stored < r.capacity;
+  r.full = r.line == Line::kRow && r.stored >= r.capacity;
 }
 
-// Feeds one chunk of bytes; returns false once no further line is wanted.
-bool feed(Reader& r, const unsigned char* p, const unsigned char* end) {
-  for (; p != end; ++p) {
-    const unsigned char c = *p;
-    if (is_white_space(c)) {
-      if (r.in_token) end_token(r);
-      if (c == '\n' && !end_line(r)) return false;
-    } else {
-      if (!r.in_token) begin_token(r);
-      token_byte(r, c);
+// Takes bytes from p on, token by token, until it has ended a line (then it returns the byte
+// after the line break) or reached end. Lines that cross a chunk boundary go this way.
+const unsigned char* stream_line(Reader& r, const unsigned char* p, const unsigned char* end) {
+  if (r.use != Use::kNone) {
+    p = continue_token(r, p, end);
+    if (p == end) return p;
+    end_token(r);
+  }
+  for (;;) {
+    while (kBlank[*p]) {
+      if (*p++ == '\n') {
+        end_line(r);
+        return p;
+      }
+    }
+    if (p == end) return p;
+    begin_token(r);
+    p = continue_token(r, p, end);
+    if (p == end) return p;
+    end_token(r);
+  }
+}
+
+// Eight bytes from p, the first in the lowest byte whatever the machine's byte order.
+std::uint64_t load8(const unsigned char* p) {
+  std::uint64_t word = 0;
+  for (int i = 7; i >= 0; --i) word = word << 8 | p[i];
+  return word;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101U;
+constexpr std::uint64_t kHigh = 0x8080808080808080U;
+
+// The high bit of each byte of the result is set where that byte of word is white space. Each
+// byte is tested without a carry into its neighbour, so the test is exact for all 256 values.
+std::uint64_t blank_bytes(std::uint64_t word) {
+  const std::uint64_t low = word & ~kHigh;
+  const std::uint64_t from_tab = low + kOnes * (0x80 - '\t');
+  const std::uint64_t from_shift_out = low + kOnes * (0x80 - 0x0E);
+  const std::uint64_t not_space = (low ^ (kOnes * ' ')) + kOnes * 0x7F;
+  return ((from_tab & ~from_shift_out) | ~not_space) & ~word & kHigh;
+}
+
+// Likewise for the digits '0' to '9'.
+std::uint64_t digit_bytes(std::uint64_t word) {
+  const std::uint64_t low = word & ~kHigh;
+  const std::uint64_t from_zero = low + kOnes * (0x80 - '0');
+  const std::uint64_t past_nine = low + kOnes * (0x80 - '9' - 1);
+  return from_zero & ~past_nine & ~word & kHigh;
+}
+
+// The value of eight digits 0..9, one per byte, the most significant in the lowest byte.
+std::uint32_t eight_digits(std::uint64_t digits) {
+  digits = digits * 10 + (digits >> 8);
+  digits = ((digits & 0x000000FF000000FFU) * (100 + (1000000ULL << 32)) +
+            ((digits >> 16) & 0x000000FF000000FFU) * (1 + (10000ULL << 32))) >>
+           32;
+  return static_cast<std::uint32_t>(digits);
+}
+
+// Converts the number token at p and returns where its digits end.
+const unsigned char* scan_number(const unsigned char* p, std::int32_t& value) {
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  const std::uint64_t word = load8(p);
+  const std::uint64_t others = ~digit_bytes(word) & kHigh;
+  std::uint32_t magnitude = 0;
+  if (others != 0) {
+    const int digits = std::countr_zero(others) / 8;
+    if (digits != 0) {
+      // Shifted up, the digits are preceded by zero bytes, which read as leading zeros.
+      const int shift = 64 - 8 * digits;
+      magnitude = eight_digits((word << shift) - ((kOnes * '0') << shift));
+      p += digits;
+    }
+  } else {
+    magnitude = eight_digits(word - kOnes * '0');
+    p += 8;
+    // Longer numbers wrap modulo 2^32, which is the conversion's rule.
+    for (unsigned digit = *p - 48U; digit <= 9; digit = *++p - 48U) {
+      magnitude = magnitude * 10U + digit;
     }
   }
-  return true;
+  value = static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
+  return p;
+}
+
+const unsigned char* skip_token(const unsigned char* p) {
+  for (;;) {
+    const std::uint64_t blanks = blank_bytes(load8(p));
+    if (blanks != 0) return p + std::countr_zero(blanks) / 8;
+    p += 8;
+  }
+}
+
+const unsigned char* skip_blanks(const unsigned char* p) {
+  for (;;) {
+    const std::uint64_t others = ~blank_bytes(load8(p)) & kHigh;
+    if (others != 0) return p + std::countr_zero(others) / 8;
+    p += 8;
+  }
+}
+
+// Reads a whole player row [p, line_break) that lies in one chunk. The line break stops every
+// scan; reads may look up to eight bytes past it, into the buffer's padding at worst.
+void scan_row(Reader& r, const unsigned char* p, const unsigned char* line_break) {
+  int tokens = 0;
+  for (;;) {
+    p = skip_blanks(p);
+    if (p >= line_break) break;
+    const int position = tokens++;
+    if (position < kMaxColumns) {
+      const auto at = static_cast<std::size_t>(position);
+      if (r.use_of[at] == Use::kNumber) {
+        p = scan_number(p, r.row.*r.column_of[at]->number);
+      } else if (r.use_of[at] == Use::kText) {
+        const std::span<char> text = r.column_of[at]->text(r.row);
+        std::fill(text.begin(), text.end(), '\0');
+        for (std::size_t i = 0; i + 1 < text.size() && !kBlank[*p]; ++i) {
+          text[i] = static_cast<char>(*p++);
+        }
+      }
+    }
+    if (!kBlank[*p]) p = skip_token(p);
+  }
+  r.tokens = tokens;
+}
+
+// Feeds one chunk of bytes, followed by at least eight zero bytes of padding.
+void feed(Reader& r, const unsigned char* p, const unsigned char* end) {
+  while (p != end && !r.full) {
+    if (r.line == Line::kRow && r.tokens == 0 && r.use == Use::kNone) {
+      const auto* line_break = static_cast<const unsigned char*>(
+          std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (line_break != nullptr) {
+        scan_row(r, p, line_break);
+        end_line(r);
+        p = line_break + 1;
+        continue;
+      }
+    }
+    p = stream_line(r, p, end);
+  }
 }
 
 }  // namespace
@@ -204,20 +372,33 @@ int find_column(std::string_view name) {
   return -1;
 }
 
-int read_roster(std::FILE* stream, PlayerTable& table, int capacity) {
+int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
+                          unsigned char* buffer) {
   Reader r{.table = table, .capacity = std::clamp(capacity, 0, kMaxPlayers)};
-  r.column_of.fill(-1);
+  r.use_of.fill(Use::kIgnore);
   r.row = blank_row();
-  // A roster is read straight into this buffer; the stream's own buffer would only add a copy.
-  std::array<unsigned char, kChunk> buffer;
   for (;;) {
-    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), stream);
-    if (!feed(r, buffer.data(), buffer.data() + got)) return r.stored;
+    const std::size_t got = std::fread(buffer, 1, chunk, stream);
+    std::fill_n(buffer + got, kPadding, '\0');
+    feed(r, buffer, buffer + got);
+    if (r.full) return r.stored;
     // A short read means end of file or a read error: either way the last line is complete.
-    if (got < buffer.size()) break;
+    if (got < chunk) break;
   }
   end_line(r);
   return r.stored;
+}
+
+int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk) {
+  chunk = std::max<std::size_t>(chunk, 1);
+  const std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunk + kPadding]);
+  return read_roster_in_chunks(stream, table, capacity, chunk, buffer.get());
+}
+
+int read_roster(std::FILE* stream, PlayerTable& table, int capacity) {
+  // A roster is read straight into this buffer; the padding lets scans look ahead.
+  static std::array<unsigned char, kChunk + kPadding> buffer;
+  return read_roster_in_chunks(stream, table, capacity, kChunk, buffer.data());
 }
 
 }  // namespace quorvel

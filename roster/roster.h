@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -54,5 +55,9 @@ constexpr bool is_white_space(unsigned char c) { return c == ' ' || (c >= '\t' &
 // and returns n (at most capacity, which is at most kMaxPlayers). Touches no slot but 1..n+1 and
 // reports nothing: a read error ends reading as end of file does, and ferror(stream) tells.
 int read_roster(std::FILE* stream, PlayerTable& table, int capacity);
+
+// read_roster taking chunk bytes (at least 1) from the stream at a time; a test with small chunks
+// makes tokens and lines cross every read boundary.
+int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk);
 
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -27,18 +28,39 @@ bool same(const PlayerRecord& a, const PlayerRecord& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Rosters of random bytes drawn mostly from what rosters hold, so that lines, tokens, numbers and
+// signs fall in every combination.
+std::string random_roster(std::uint32_t seed, std::size_t size) {
+  static constexpr std::string_view kAlphabet =
+      "0123456789012345678901234567890123456789          \n\n\n\n+-\t\r\v\fGlsNameAbl\x1a\x80\xff";
+  std::string text =
+      "Name Nat Age St Gls Abl Min Sus Inj Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Gls\n--\n";
+  for (std::size_t i = 0; i < size; ++i) {
+    seed = seed * 1664525U + 1013904223U;
+    const std::uint32_t pick = seed >> 8;
+    text.push_back(pick % 97 == 0 ? '\0' : kAlphabet[pick % kAlphabet.size()]);
+    // Runs of digits and of blanks long enough to cross the eight-byte steps.
+    if (pick % 31 == 0) text.append(pick % 23, (pick & 1) != 0 ? '7' : ' ');
+  }
+  return text;
+}
+
 struct Read {
   int n = 0;
   PlayerTable table{};
 };
 
-Read read(std::string_view text, int capacity = kMaxPlayers, PlayerTable start = stale_table()) {
+// Reads text as a roster; chunk 0 means read_roster itself, any other value reads that many bytes
+// at a time.
+Read read(std::string_view text, int capacity = kMaxPlayers, PlayerTable start = stale_table(),
+          std::size_t chunk = 0) {
   std::FILE* stream = std::tmpfile();
   EXPECT_NE(stream, nullptr);
   std::fwrite(text.data(), 1, text.size(), stream);
   std::rewind(stream);
   Read result{0, start};
-  result.n = read_roster(stream, result.table, capacity);
+  result.n = chunk == 0 ? read_roster(stream, result.table, capacity)
+                        : read_roster_in_chunks(stream, result.table, capacity, chunk);
   std::fclose(stream);
   return result;
 }
@@ -267,6 +289,32 @@ TEST(ReadRoster, TokensMayStraddleTheReadBuffer) {
     EXPECT_EQ(r.table[1].gls, 123456) << shift;
     EXPECT_STREQ(r.table[1].name.data(), "Cal_Ormond") << shift;
     EXPECT_STREQ(r.table[1].nat.data(), "sco") << shift;
+  }
+}
+
+TEST(ReadRoster, ReadsTheSameWhateverTheReadSize) {
+  // Small reads put every line across a read boundary, so this compares the whole-line scan
+  // with the token-by-token one, on rows made to catch either out.
+  std::vector<std::string> rosters = {
+      roster(kHeader19, std::string(kRow19) + std::string(kRow19.substr(0, kRow19.size() - 1))),
+      roster("Gls Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Inj Sus Gls Abl Gls\n",
+             "1 Ann eng 24 1 12 9 3 7 20 0 14 22 9 6 11 0 0 2 650 3\n"
+             "-12345678 +87654321 123456789 1234567 99999999999 -0 + - 12a a12 4294967297 x y z "
+             "q r s t u v w\n"),
+  };
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) rosters.push_back(random_roster(seed, 3000));
+  for (const std::string& text : rosters) {
+    const Read whole = read(text);
+    for (const std::size_t chunk : {1U, 2U, 3U, 7U, 8U, 9U, 64U, 1000U}) {
+      const Read pieces = read(text, kMaxPlayers, stale_table(), chunk);
+      ASSERT_EQ(pieces.n, whole.n) << "chunk " << chunk << " of\n" << text;
+      for (int i = 1; i <= whole.n; ++i) {
+        ASSERT_TRUE(same(pieces.table[static_cast<std::size_t>(i)],
+                         whole.table[static_cast<std::size_t>(i)]))
+            << "chunk " << chunk << " player " << i << " of\n"
+            << text;
+      }
+    }
   }
 }
 
