@@ -74,16 +74,19 @@ int run() {
   if (sums == nullptr) fail("Error ! Unable to open file quorvel.txt");
 
   const int statistic = ask_statistic();
+  // The reader converts only what the sum will read; every other field keeps its clean value.
+  const ColumnSet columns = columns_read_by(statistic);
   static PlayerTable table{};
   std::string token;
   while (next_team(teams, token)) {
     // No file name holds a NUL byte, so such a token names no file at all.
+    // A directory opens but fails to read, so the read error check below refuses it.
     std::FILE* roster =
-        token.find('\0') == std::string::npos ? open_for_reading(token.c_str()) : nullptr;
+        token.find('\0') == std::string::npos ? std::fopen(token.c_str(), "r") : nullptr;
     if (roster == nullptr) fail_roster(token);
     // The reader keeps its own buffer; a stream buffer would only copy every byte once more.
     std::setvbuf(roster, nullptr, _IONBF, 0);
-    const int n = read_roster(roster, table, kMaxPlayers);
+    const int n = read_roster(roster, table, kMaxPlayers, columns);
     const bool unreadable = std::ferror(roster) != 0;
     std::fclose(roster);
     if (unreadable) fail_roster(token);

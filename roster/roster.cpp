@@ -17,8 +17,8 @@ constexpr std::int32_t kNoFigure = -1;
 // Bytes taken from the stream at a time: a typical roster arrives in one read.
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
-// Zero bytes after the data read: a sentinel for the byte loops, room for eight-byte loads.
-constexpr std::size_t kPadding = 16;
+// Zero bytes after the data read: a sentinel for the byte loops, room for the scans' loads.
+constexpr std::size_t kPadding = 72;
 
 // A header name longer than this matches no key, so only this much of it is kept.
 constexpr std::size_t kLongestKey = 4;
@@ -48,6 +48,9 @@ struct Reader {
   // What the header made of each column position, for the rows.
   std::array<Use, kMaxColumns> use_of{};
   std::array<const RosterColumn*, kMaxColumns> column_of{};
+  ColumnSet wanted = kAllColumns;
+  std::array<int, kMaxColumns> wanted_positions{};  // header positions of wanted columns, rising
+  std::size_t wanted_count = 0;
 
   // The token in progress.
   Use use = Use::kNone;
@@ -139,12 +142,13 @@ void end_token(Reader& r) {
                           ? find_column(std::string_view(r.header_name.data(), r.length))
                           : -1;
       const auto at = static_cast<std::size_t>(r.position);
-      if (key < 0) {
+      if (key < 0 || (r.wanted >> key & 1U) == 0) {
         r.use_of[at] = Use::kIgnore;
         r.column_of[at] = nullptr;
       } else {
         r.column_of[at] = &kRosterColumns[static_cast<std::size_t>(key)];
         r.use_of[at] = r.column_of[at]->text != nullptr ? Use::kText : Use::kNumber;
+        r.wanted_positions[r.wanted_count++] = r.position;
       }
       break;
     }
@@ -202,7 +206,12 @@ const unsigned char* stream_line(Reader& r, const unsigned char* p, const unsign
 // Eight bytes from p, the first in the lowest byte whatever the machine's byte order.
 std::uint64_t load8(const unsigned char* p) {
   std::uint64_t word = 0;
-  for (int i = 7; i >= 0; --i) word = word << 8 | p[i];
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    std::uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i, word >>= 8) swapped = swapped << 8 | (word & 0xFF);
+    word = swapped;
+  }
   return word;
 }
 
@@ -263,43 +272,54 @@ const unsigned char* scan_number(const unsigned char* p, std::int32_t& value) {
   return p;
 }
 
-const unsigned char* skip_token(const unsigned char* p) {
-  for (;;) {
-    const std::uint64_t blanks = blank_bytes(load8(p));
-    if (blanks != 0) return p + std::countr_zero(blanks) / 8;
-    p += 8;
+// One bit per byte of the 64 at p, set where the byte is not white space.
+std::uint64_t token_bits(const unsigned char* p) {
+  std::uint64_t bits = 0;
+  for (int word = 0; word < 8; ++word) {
+    const std::uint64_t inside = ~blank_bytes(load8(p + 8 * word)) & kHigh;
+    // Gathers the eight high bits into one byte.
+    bits |= ((inside >> 7) * 0x0102040810204080U) >> 56 << (8 * word);
+  }
+  return bits;
+}
+
+void convert(Reader& r, std::size_t at, const unsigned char* token) {
+  if (r.use_of[at] == Use::kNumber) {
+    scan_number(token, r.row.*r.column_of[at]->number);
+    return;
+  }
+  const std::span<char> text = r.column_of[at]->text(r.row);
+  std::fill(text.begin(), text.end(), '\0');
+  for (std::size_t i = 0; i + 1 < text.size() && !kBlank[token[i]]; ++i) {
+    text[i] = static_cast<char>(token[i]);
   }
 }
 
-const unsigned char* skip_blanks(const unsigned char* p) {
-  for (;;) {
-    const std::uint64_t others = ~blank_bytes(load8(p)) & kHigh;
-    if (others != 0) return p + std::countr_zero(others) / 8;
-    p += 8;
-  }
-}
-
-// Reads a whole player row [p, line_break) that lies in one chunk. The line break stops every
-// scan; reads may look up to eight bytes past it, into the buffer's padding at worst.
-void scan_row(Reader& r, const unsigned char* p, const unsigned char* line_break) {
-  int tokens = 0;
-  for (;;) {
-    p = skip_blanks(p);
-    if (p >= line_break) break;
-    const int position = tokens++;
-    if (position < kMaxColumns) {
-      const auto at = static_cast<std::size_t>(position);
-      if (r.use_of[at] == Use::kNumber) {
-        p = scan_number(p, r.row.*r.column_of[at]->number);
-      } else if (r.use_of[at] == Use::kText) {
-        const std::span<char> text = r.column_of[at]->text(r.row);
-        std::fill(text.begin(), text.end(), '\0');
-        for (std::size_t i = 0; i + 1 < text.size() && !kBlank[*p]; ++i) {
-          text[i] = static_cast<char>(*p++);
-        }
-      }
+// Reads a whole player row [line, line_break) that lies in one chunk. Token starts come from a
+// bit map of the line, 64 bytes at a time: tokens of unwanted columns are counted a block at a
+// time, and the scan stops once the row is known to be a player and no wanted column is left.
+void scan_row(Reader& r, const unsigned char* line, const unsigned char* line_break) {
+  const auto length = static_cast<std::size_t>(line_break - line);
+  int tokens = 0;            // tokens before the lowest bit of starts
+  std::size_t next = 0;      // the next of the wanted positions
+  std::uint64_t before = 0;  // bit 0: the byte before this block is inside a token
+  for (std::size_t block = 0; block < length; block += 64) {
+    std::uint64_t inside = token_bits(line + block);
+    if (length - block < 64) inside &= (std::uint64_t{1} << (length - block)) - 1;
+    std::uint64_t starts = inside & ~(inside << 1 | before);
+    before = inside >> 63;
+    while (next < r.wanted_count && starts != 0) {
+      const int position = r.wanted_positions[next];
+      if (position >= tokens + std::popcount(starts)) break;
+      for (; tokens < position; ++tokens) starts &= starts - 1;
+      convert(r, static_cast<std::size_t>(position),
+              line + block + static_cast<std::size_t>(std::countr_zero(starts)));
+      starts &= starts - 1;
+      ++tokens;
+      ++next;
     }
-    if (!kBlank[*p]) p = skip_token(p);
+    tokens += std::popcount(starts);
+    if (next == r.wanted_count && tokens >= kMinPlayerTokens) break;
   }
   r.tokens = tokens;
 }
@@ -365,16 +385,36 @@ PlayerRecord clean_record() {
   return record;
 }
 
+namespace {
+
+// A name of up to four bytes and its length packed into one integer, so that matching a header
+// name against the keys is a few integer comparisons.
+constexpr std::uint64_t pack(std::string_view name) {
+  std::uint64_t code = name.size();
+  for (const char c : name) code = code << 8 | static_cast<unsigned char>(c);
+  return code;
+}
+
+const std::array<std::uint64_t, 31> kKeyCodes = [] {
+  std::array<std::uint64_t, 31> codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = pack(kRosterColumns[i].key);
+  return codes;
+}();
+
+}  // namespace
+
 int find_column(std::string_view name) {
-  for (std::size_t i = 0; i < kRosterColumns.size(); ++i) {
-    if (kRosterColumns[i].key == name) return static_cast<int>(i);
+  if (name.size() > kLongestKey) return -1;
+  const std::uint64_t code = pack(name);
+  for (std::size_t i = 0; i < kKeyCodes.size(); ++i) {
+    if (kKeyCodes[i] == code) return static_cast<int>(i);
   }
   return -1;
 }
 
-int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
-                          unsigned char* buffer) {
-  Reader r{.table = table, .capacity = std::clamp(capacity, 0, kMaxPlayers)};
+int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns,
+                          std::size_t chunk, unsigned char* buffer) {
+  Reader r{.table = table, .capacity = std::clamp(capacity, 0, kMaxPlayers), .wanted = columns};
   r.use_of.fill(Use::kIgnore);
   r.row = blank_row();
   for (;;) {
@@ -389,16 +429,17 @@ int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, s
   return r.stored;
 }
 
-int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk) {
+int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
+                          ColumnSet columns) {
   chunk = std::max<std::size_t>(chunk, 1);
   const std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunk + kPadding]);
-  return read_roster_in_chunks(stream, table, capacity, chunk, buffer.get());
+  return read_roster_in_chunks(stream, table, capacity, columns, chunk, buffer.get());
 }
 
-int read_roster(std::FILE* stream, PlayerTable& table, int capacity) {
+int read_roster(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns) {
   // A roster is read straight into this buffer; the padding lets scans look ahead.
   static std::array<unsigned char, kChunk + kPadding> buffer;
-  return read_roster_in_chunks(stream, table, capacity, kChunk, buffer.data());
+  return read_roster_in_chunks(stream, table, capacity, columns, kChunk, buffer.data());
 }
 
 }  // namespace quorvel

@@ -51,13 +51,20 @@ int find_column(std::string_view name);
 // True for the bytes that separate tokens: space, \t, \n, \v, \f and \r.
 constexpr bool is_white_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// A set of columns, bit k standing for kRosterColumns[k].
+using ColumnSet = std::uint32_t;
+inline constexpr ColumnSet kAllColumns = (ColumnSet{1} << 31) - 1;
+
 // Reads a roster from stream (header line, separator line, player rows) into slots 1..n of table
-// and returns n (at most capacity, which is at most kMaxPlayers). Touches no slot but 1..n+1 and
-// reports nothing: a read error ends reading as end of file does, and ferror(stream) tells.
-int read_roster(std::FILE* stream, PlayerTable& table, int capacity);
+// and returns n (at most capacity, which is at most kMaxPlayers). Each player's fields of the
+// columns in columns come from its row, the others keep clean_record()'s values. Touches no slot
+// but 1..n and reports nothing: a read error ends reading as end of file does (ferror tells).
+int read_roster(std::FILE* stream, PlayerTable& table, int capacity,
+                ColumnSet columns = kAllColumns);
 
 // read_roster taking chunk bytes (at least 1) from the stream at a time; a test with small chunks
 // makes tokens and lines cross every read boundary.
-int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk);
+int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
+                          ColumnSet columns = kAllColumns);
 
 }  // namespace quorvel

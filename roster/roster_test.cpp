@@ -219,6 +219,9 @@ TEST(ReadRoster, HeaderNamesMatchWholeAndCaseSensitively) {
   EXPECT_EQ(find_column("IBn"), 19);
   EXPECT_EQ(find_column("DP"), 26);
   EXPECT_EQ(find_column("Name "), -1);
+  EXPECT_EQ(find_column(std::string_view("\0Gls", 4)), -1);
+  EXPECT_EQ(find_column(std::string_view("Gl\0", 3)), -1);
+  EXPECT_EQ(find_column(""), -1);
 }
 
 TEST(ReadRoster, ConvertsWholeTokens) {

@@ -35,7 +35,7 @@ const std::array<Statistic, kStatisticCount> kStatistics = {{
     {"\n22 - Minutes played", Addend::kFields, {&P::min}},
     {"\n23 - Goals conceded", Addend::kFields, {&P::con}},
     {"\n24 - Ability Points (1AB only)", Addend::kFields, {&P::abl}},
-    {"\n25 - Fit and Eligible players", Addend::kFitAndEligible, {}},
+    {"\n25 - Fit and Eligible players", Addend::kFitAndEligible, {&P::inj, &P::sus}},
 }};
 
 int read_statistic(std::FILE* in) {
@@ -76,6 +76,17 @@ int ask_statistic() {
     pause_and_exit(1);
   }
   return statistic;
+}
+
+ColumnSet columns_read_by(int statistic) {
+  ColumnSet columns = 0;
+  for (std::int32_t PlayerRecord::*field :
+       kStatistics[static_cast<std::size_t>(statistic - 1)].fields) {
+    for (std::size_t k = 0; k < kRosterColumns.size(); ++k) {
+      if (field != nullptr && kRosterColumns[k].number == field) columns |= ColumnSet{1} << k;
+    }
+  }
+  return columns;
 }
 
 std::int64_t sum_statistic(const PlayerTable& table, int n, int statistic) {

@@ -22,7 +22,7 @@ enum class Addend : std::uint8_t {
 struct Statistic {
   std::string_view menu_line;  // as printed, with its leading line break
   Addend addend;
-  std::array<std::int32_t PlayerRecord::*, 4> fields;  // for kFields; unused entries are nullptr
+  std::array<std::int32_t PlayerRecord::*, 4> fields;  // the fields it reads; the rest nullptr
 };
 
 // Statistic number k is kStatistics[k - 1].
@@ -35,6 +35,9 @@ int read_statistic(std::FILE* in);
 // Shows the menu and returns the statistic chosen on standard input; on a bad answer reports it
 // and ends the process through pause_and_exit(1).
 int ask_statistic();
+
+// Returns the roster columns whose fields the sum of statistic (1..kStatisticCount) reads.
+ColumnSet columns_read_by(int statistic);
 
 // Returns the team sum of statistic (1..kStatisticCount) over slots 1..n of table.
 std::int64_t sum_statistic(const PlayerTable& table, int n, int statistic);

@@ -90,6 +90,36 @@ TEST(SumStatistic, DoesNotWrapBeyondThirtyTwoBits) {
   EXPECT_EQ(sum_statistic(table, 2, 18), -4294967296);
 }
 
+TEST(ColumnsReadBy, ReadingOnlyThoseColumnsGivesTheSameSums) {
+  // Rows of every shape: full, short but at least 19 tokens, repeated keys, junk values.
+  const std::string header =
+      "Name Nat Age St Tk Ps Sh Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con Cls IBn Sav Ktk Kps Sht "
+      "Gls Ass DP Mor Inj Sus Fit\n";
+  std::string text = header + "---\n";
+  for (int p = 0; p < 60; ++p) {
+    std::string row = "P" + std::to_string(p) + " eng";
+    const int tokens = 19 + p % 13;
+    for (int t = 2; t < tokens; ++t) row += " " + std::to_string((p * 37 + t * 11) % 23 - 3);
+    text += row + (p % 7 == 0 ? " x\n\n" : "\n");
+  }
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  std::fwrite(text.data(), 1, text.size(), stream);
+  for (int statistic = 1; statistic <= kStatisticCount; ++statistic) {
+    PlayerTable all{};
+    PlayerTable some{};
+    std::rewind(stream);
+    const int n = read_roster(stream, all, kMaxPlayers);
+    std::rewind(stream);
+    EXPECT_EQ(read_roster(stream, some, kMaxPlayers, columns_read_by(statistic)), n);
+    EXPECT_EQ(sum_statistic(some, n, statistic), sum_statistic(all, n, statistic)) << statistic;
+  }
+  std::fclose(stream);
+  EXPECT_EQ(columns_read_by(1), 0U);
+  EXPECT_EQ(columns_read_by(7), 0b1111000U);
+  EXPECT_EQ(columns_read_by(25), (ColumnSet{1} << 28) | (ColumnSet{1} << 29));
+}
+
 TEST(ReadStatistic, TakesOneNumberAndLeavesTheRestUnread) {
   struct Case {
     std::string_view input;
