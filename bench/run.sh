@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Times quorvel (answering 18, goals) on synthetic leagues against simply reading the same files:
+# cat, our floor program, and the same job as an awk script under mawk and gawk. Runs are
+# interleaved in pairs (A B A B ...) and compared by their medians, with the files in the page
+# cache. Also shows how the cost per team grows with the league and the peak resident memory.
+#
+# usage: bench/run.sh            (PAIRS=N for more pairs, BENCH_DIR=folder for the leagues)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+pairs=${PAIRS:-11}
+work=${BENCH_DIR:-${TMPDIR:-/tmp}/quorvel-bench}
+
+for tool in mawk gawk; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing (apt-get install $tool)" >&2; exit 1; }
+done
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
+build=$PWD/build/bench
+quorvel=$build/app/quorvel
+awk_script=$PWD/bench/sum.awk
+
+league() {  # league TEAMS: makes the league once, prints its folder
+  local dir=$work/league-$1
+  [[ -f $dir/teams.dir ]] || "$build/bench/make_league" "$dir" "$1" 20261222
+  echo "$dir"
+}
+
+microseconds() { local t=${1/./}; echo $((10#$t)); }
+
+# time_us COMMAND...: the wall time of one run in microseconds; output goes to /dev/null.
+time_us() {
+  local start end
+  start=$EPOCHREALTIME
+  "$@" >/dev/null
+  end=$EPOCHREALTIME
+  echo $(($(microseconds "$end") - $(microseconds "$start")))
+}
+
+median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+run_quorvel() { "$quorvel" <<<18; }
+run_floor() { "$build/bench/floor"; }
+run_cat() { cat "${files[@]}"; }
+run_mawk() { mawk -f "$awk_script" teams.dir; }
+run_gawk() { gawk -f "$awk_script" teams.dir; }
+
+cd "$(league 10000)"
+mapfile -t files <teams.dir
+cat "${files[@]}" >/dev/null  # into the page cache
+
+# The awk scripts must do the very same job.
+run_quorvel >/dev/null && cp quorvel.txt "$work/quorvel.out"
+for tool in mawk gawk; do
+  "run_$tool" >/dev/null
+  cmp -s quorvel.txt "$work/quorvel.out" || { echo "bench: $tool's quorvel.txt differs" >&2; exit 1; }
+done
+
+echo "league of ${#files[@]} teams, $(du -sh . | cut -f1) on disk; $(nproc) cores; $pairs pairs each"
+for other in floor cat mawk gawk; do
+  mine=() theirs=()
+  for ((i = 0; i < pairs; i++)); do
+    mine+=("$(time_us run_quorvel)")
+    theirs+=("$(time_us "run_$other")")
+  done
+  a=$(median "${mine[@]}")
+  b=$(median "${theirs[@]}")
+  awk -v o="$other" -v a="$a" -v b="$b" \
+    'BEGIN {printf "quorvel / %-5s = %5.2f   (quorvel %7.1f ms, %s %7.1f ms)\n", o, a / b, a / 1000, o, b / 1000}'
+done
+
+mkdir -p "$work/league-0" && : >"$work/league-0/teams.dir" && cd "$work/league-0"
+runs=()
+for ((i = 0; i < pairs; i++)); do runs+=("$(time_us run_quorvel)"); done
+start_up=$(median "${runs[@]}")
+echo "cost per team, median of $pairs runs (the start-up, $(awk -v t="$start_up" 'BEGIN {printf "%.1f ms", t / 1000}') on an empty league, taken off):"
+for teams in 1000 10000 50000; do
+  cd "$(league "$teams")"
+  mapfile -t files <teams.dir
+  cat "${files[@]}" >/dev/null
+  runs=()
+  for ((i = 0; i < pairs; i++)); do runs+=("$(time_us run_quorvel)"); done
+  t=$(median "${runs[@]}")
+  peak=$("$build/bench/peak_rss" "$quorvel" <<<18 2>&1 >/dev/null)
+  awk -v n="$teams" -v t="$t" -v s="$start_up" -v k="$peak" \
+    'BEGIN {printf "  %6d teams: %6.2f us per team, peak resident memory %5.2f MB\n", n, (t - s) / n, k / 1024}'
+done
