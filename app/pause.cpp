@@ -5,11 +5,13 @@
 
 namespace quorvel {
 
+void say(std::string_view text) { (void)std::fwrite(text.data(), 1, text.size(), stdout); }
+
 void pause_and_exit(int status) {
-  std::fputs("\nPress Enter.", stdout);
+  say("\nPress Enter.");
   // The sums file too: closing the console window during the wait must lose no line.
-  std::fflush(nullptr);
-  std::getchar();
+  (void)std::fflush(nullptr);
+  (void)std::getchar();
   std::exit(status);
 }
 

@@ -23,21 +23,21 @@ std::FILE* open_for_reading(const char* path) {
   if (file == nullptr) return nullptr;
   struct stat status {};
   if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
-    std::fclose(file);
+    (void)std::fclose(file);
     return nullptr;
   }
   return file;
 }
 
-[[noreturn]] void fail(const char* message) {
-  std::fputs(message, stdout);
+[[noreturn]] void fail(std::string_view message) {
+  say(message);
   pause_and_exit(1);
 }
 
 [[noreturn]] void fail_roster(const std::string& token) {
-  std::fputs("Failed to open file ", stdout);
-  std::fwrite(token.data(), 1, token.size(), stdout);
-  std::fputs("\n", stdout);
+  say("Failed to open file ");
+  say(token);
+  say("\n");
   pause_and_exit(1);
 }
 
@@ -85,21 +85,21 @@ int run() {
         token.find('\0') == std::string::npos ? std::fopen(token.c_str(), "r") : nullptr;
     if (roster == nullptr) fail_roster(token);
     // The reader keeps its own buffer; a stream buffer would only copy every byte once more.
-    std::setvbuf(roster, nullptr, _IONBF, 0);
+    (void)std::setvbuf(roster, nullptr, _IONBF, 0);
     const int n = read_roster(roster, table, kMaxPlayers, columns);
     const bool unreadable = std::ferror(roster) != 0;
-    std::fclose(roster);
+    (void)std::fclose(roster);
     if (unreadable) fail_roster(token);
 
     if (!write_team_line(sums, token, sum_statistic(table, n, statistic))) {
       fail("Error ! Unable to write file quorvel.txt");
     }
-    std::fputs("\nIncluded ", stdout);
-    std::fwrite(token.data(), 1, token.size(), stdout);
-    std::fflush(stdout);
+    say("\nIncluded ");
+    say(token);
+    (void)std::fflush(stdout);
   }
   if (std::ferror(teams) != 0) fail("Error ! Unable to open file teams.dir");
-  std::fclose(teams);
+  (void)std::fclose(teams);
   if (std::fclose(sums) != 0) fail("Error ! Unable to write file quorvel.txt");
   return 0;
 }

@@ -18,7 +18,9 @@ struct Random {
     state ^= state << 17;
     return state;
   }
-  int in(int low, int high) { return low + static_cast<int>(next() % std::uint64_t(high - low + 1)); }
+  int in(int low, int high) {
+    return low + static_cast<int>(next() % std::uint64_t(high - low + 1));
+  }
 };
 
 struct Column {
@@ -26,8 +28,8 @@ struct Column {
   int low, high;
 };
 
-const char* const kSyllables[] = {"ka", "ro", "vin", "del", "mar", "tos", "lu", "bre",
-                                  "sen", "ord", "ha", "quil", "fen", "dor", "ash", "wick"};
+const char* const kSyllables[] = {"ka",  "ro",  "vin", "del",  "mar", "tos", "lu",  "bre",
+                                  "sen", "ord", "ha",  "quil", "fen", "dor", "ash", "wick"};
 const char* const kNations[] = {"eng", "sco", "wal", "irl", "nor", "swe", "den", "ned",
                                 "bel", "fra", "esp", "por", "ita", "ger", "aut", "sui"};
 
@@ -43,10 +45,10 @@ int main(int argc, char** argv) {
   Random random{argc > 3 ? std::strtoull(argv[3], nullptr, 10) | 1 : 20261222};
   std::filesystem::create_directories(folder);
 
-  const std::vector<Column> skills = {{"St", 1, 20}, {"Tk", 1, 20}, {"Ps", 1, 20}, {"Sh", 1, 20},
-                                      {"Sm", 10, 99}, {"Ag", 1, 20}};
-  const std::vector<Column> four = {{"KAb", 0, 999}, {"TAb", 0, 999}, {"PAb", 0, 999},
-                                    {"SAb", 0, 999}};
+  const std::vector<Column> skills = {{"St", 1, 20}, {"Tk", 1, 20},  {"Ps", 1, 20},
+                                      {"Sh", 1, 20}, {"Sm", 10, 99}, {"Ag", 1, 20}};
+  const std::vector<Column> four = {
+      {"KAb", 0, 999}, {"TAb", 0, 999}, {"PAb", 0, 999}, {"SAb", 0, 999}};
   const std::vector<Column> one = {{"Abl", 0, 3999}};
   const std::vector<Column> figures = {
       {"Gam", 0, 38}, {"Sub", 0, 9},  {"Min", 0, 3420}, {"Mom", 0, 6},  {"Sav", 0, 120},
@@ -67,13 +69,14 @@ int main(int argc, char** argv) {
     if (random.in(0, 9) == 0) columns.insert(columns.end(), extra.begin(), extra.end());
 
     std::string text = "Name          Age Nat Prs";
-    for (const Column& c : columns) text += std::string(" ") + std::string(4 - std::string(c.key).size(), ' ') + c.key;
+    for (const Column& c : columns)
+      text += std::string(" ") + std::string(4 - std::string(c.key).size(), ' ') + c.key;
     const std::size_t width = text.size();
     text += "\n" + std::string(width, '-') + "\n";
     const int players = random.in(25, 30);
     for (int p = 0; p < players; ++p) {
-      std::string player;
-      for (int s = random.in(2, 4); s > 0; --s) player += kSyllables[random.in(0, 15)];
+      std::string player = kSyllables[random.in(0, 15)];
+      for (int s = random.in(1, 3); s > 0; --s) player += kSyllables[random.in(0, 15)];
       player[0] = static_cast<char>(player[0] - 'a' + 'A');
       char line[64];
       std::snprintf(line, sizeof line, "%-13.13s %3d %-3s %-3s", player.c_str(), random.in(16, 38),

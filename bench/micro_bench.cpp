@@ -20,8 +20,8 @@ std::string typical_roster() {
                   "Player%-7d %3d eng MF  %4d %4d %4d %4d %4d %4d %4d %4d %4d %4d %4d %4d %4d %4d"
                   " %4d %4d %4d %4d %4d %4d %4d %4d %4d %4d %4d\n",
                   p, 20 + p % 15, p % 20, (p * 7) % 20, (p * 3) % 20, (p * 5) % 20, 50 + p, p % 20,
-                  100 + p, 200 + p, 300 + p, 400 + p, p, p % 9, 90 * p, p % 6, p, p, p, p, p, p % 30,
-                  p % 20, p, p % 3, p % 2, 100);
+                  100 + p, 200 + p, 300 + p, 400 + p, p, p % 9, 90 * p, p % 6, p, p, p, p, p,
+                  p % 30, p % 20, p, p % 3, p % 2, 100);
     text += line;
   }
   return text;

@@ -8,6 +8,7 @@
 namespace quorvel {
 namespace {
 
+// The text columns' fields, as the column table hands them to the reader for writing.
 std::span<char> name_of(PlayerRecord& record) { return record.name; }
 std::span<char> nat_of(PlayerRecord& record) { return record.nat; }
 
@@ -23,12 +24,15 @@ constexpr std::size_t kPadding = 72;
 // A header name longer than this matches no key, so only this much of it is kept.
 constexpr std::size_t kLongestKey = 4;
 
-constexpr std::array<bool, 256> kBlank = [] {
+constexpr std::array<bool, 256> blank_table() {
   std::array<bool, 256> blank{};
-  for (int c = 0; c < 256; ++c)
-    blank[static_cast<std::size_t>(c)] = is_white_space(static_cast<unsigned char>(c));
+  for (std::size_t c = 0; c < blank.size(); ++c) {
+    blank[c] = is_white_space(static_cast<unsigned char>(c));
+  }
   return blank;
-}();
+}
+
+constexpr std::array<bool, 256> kBlank = blank_table();
 
 enum class Line : std::uint8_t { kHeader, kSeparator, kRow };
 
@@ -275,7 +279,7 @@ const unsigned char* scan_number(const unsigned char* p, std::int32_t& value) {
 // One bit per byte of the 64 at p, set where the byte is not white space.
 std::uint64_t token_bits(const unsigned char* p) {
   std::uint64_t bits = 0;
-  for (int word = 0; word < 8; ++word) {
+  for (std::size_t word = 0; word < 8; ++word) {
     const std::uint64_t inside = ~blank_bytes(load8(p + 8 * word)) & kHigh;
     // Gathers the eight high bits into one byte.
     bits |= ((inside >> 7) * 0x0102040810204080U) >> 56 << (8 * word);
@@ -395,11 +399,13 @@ constexpr std::uint64_t pack(std::string_view name) {
   return code;
 }
 
-const std::array<std::uint64_t, 31> kKeyCodes = [] {
+std::array<std::uint64_t, 31> key_codes() {
   std::array<std::uint64_t, 31> codes{};
   for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = pack(kRosterColumns[i].key);
   return codes;
-}();
+}
+
+const std::array<std::uint64_t, 31> kKeyCodes = key_codes();
 
 }  // namespace
 

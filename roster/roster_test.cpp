@@ -56,12 +56,12 @@ Read read(std::string_view text, int capacity = kMaxPlayers, PlayerTable start =
           std::size_t chunk = 0) {
   std::FILE* stream = std::tmpfile();
   EXPECT_NE(stream, nullptr);
-  std::fwrite(text.data(), 1, text.size(), stream);
+  (void)std::fwrite(text.data(), 1, text.size(), stream);
   std::rewind(stream);
   Read result{0, start};
   result.n = chunk == 0 ? read_roster(stream, result.table, capacity)
                         : read_roster_in_chunks(stream, result.table, capacity, chunk);
-  std::fclose(stream);
+  (void)std::fclose(stream);
   return result;
 }
 

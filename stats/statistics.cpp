@@ -49,7 +49,7 @@ int read_statistic(std::FILE* in) {
     c = std::getc(in);
   }
   if (c < '0' || c > '9') {
-    if (c != EOF) std::ungetc(c, in);
+    if (c != EOF) (void)std::ungetc(c, in);
     return 0;
   }
   // Past the signed 32-bit range the value saturates, so no long answer wraps into 1..25.
@@ -58,21 +58,19 @@ int read_statistic(std::FILE* in) {
   for (; c >= '0' && c <= '9'; c = std::getc(in)) {
     if (value < kBeyond) value = value * 10 + (c - '0');
   }
-  if (c != EOF) std::ungetc(c, in);
+  if (c != EOF) (void)std::ungetc(c, in);
   if (negative) value = -value;
   return value >= 1 && value <= kStatisticCount ? static_cast<int>(value) : 0;
 }
 
 int ask_statistic() {
-  std::fputs("\nQuorvel+ v3.0\nSum of:", stdout);
-  for (const Statistic& statistic : kStatistics) {
-    std::fwrite(statistic.menu_line.data(), 1, statistic.menu_line.size(), stdout);
-  }
-  std::fputs("\n\n--> ", stdout);
-  std::fflush(stdout);
+  say("\nQuorvel+ v3.0\nSum of:");
+  for (const Statistic& statistic : kStatistics) say(statistic.menu_line);
+  say("\n\n--> ");
+  (void)std::fflush(stdout);
   const int statistic = read_statistic(stdin);
   if (statistic == 0) {
-    std::fputs("\nInput Error !!", stdout);
+    say("\nInput Error !!");
     pause_and_exit(1);
   }
   return statistic;

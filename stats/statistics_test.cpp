@@ -104,7 +104,7 @@ TEST(ColumnsReadBy, ReadingOnlyThoseColumnsGivesTheSameSums) {
   }
   std::FILE* stream = std::tmpfile();
   ASSERT_NE(stream, nullptr);
-  std::fwrite(text.data(), 1, text.size(), stream);
+  (void)std::fwrite(text.data(), 1, text.size(), stream);
   for (int statistic = 1; statistic <= kStatisticCount; ++statistic) {
     PlayerTable all{};
     PlayerTable some{};
@@ -114,7 +114,7 @@ TEST(ColumnsReadBy, ReadingOnlyThoseColumnsGivesTheSameSums) {
     EXPECT_EQ(read_roster(stream, some, kMaxPlayers, columns_read_by(statistic)), n);
     EXPECT_EQ(sum_statistic(some, n, statistic), sum_statistic(all, n, statistic)) << statistic;
   }
-  std::fclose(stream);
+  (void)std::fclose(stream);
   EXPECT_EQ(columns_read_by(1), 0U);
   EXPECT_EQ(columns_read_by(7), 0b1111000U);
   EXPECT_EQ(columns_read_by(25), (ColumnSet{1} << 28) | (ColumnSet{1} << 29));
@@ -157,14 +157,14 @@ TEST(ReadStatistic, TakesOneNumberAndLeavesTheRestUnread) {
   for (const Case& c : cases) {
     std::FILE* in = std::tmpfile();
     ASSERT_NE(in, nullptr);
-    std::fwrite(c.input.data(), 1, c.input.size(), in);
+    (void)std::fwrite(c.input.data(), 1, c.input.size(), in);
     std::rewind(in);
     EXPECT_EQ(read_statistic(in), c.statistic) << c.input;
     std::string rest;
     for (int ch = std::getc(in); ch != EOF; ch = std::getc(in))
       rest.push_back(static_cast<char>(ch));
     EXPECT_EQ(rest, c.rest) << c.input;
-    std::fclose(in);
+    (void)std::fclose(in);
   }
 }
 

@@ -1,0 +1,159 @@
+#include "fuzz/checks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "roster/roster.h"
+#include "stats/statistics.h"
+
+namespace quorvel {
+namespace {
+
+// An input stream over bytes; memory-backed where the C library offers it, a temporary file
+// elsewhere.
+std::FILE* stream_of(std::string_view bytes) {
+#if defined(__GLIBC__)
+  if (!bytes.empty()) {
+    return fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+  }
+#endif
+  std::FILE* file = std::tmpfile();
+  if (file != nullptr) {
+    (void)std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+  }
+  return file;
+}
+
+struct Result {
+  int n = -1;
+  PlayerTable table;
+};
+
+// Any byte pattern will do, as long as the reader would never write it by itself.
+PlayerTable sentinel_table() {
+  PlayerTable table;
+  std::memset(static_cast<void*>(table.data()), 0xA5, sizeof table);
+  return table;
+}
+
+Result read(std::string_view bytes, int capacity, std::size_t chunk, ColumnSet columns) {
+  Result result{-1, sentinel_table()};
+  std::FILE* stream = stream_of(bytes);
+  if (stream == nullptr) return result;
+  result.n = chunk == 0 ? read_roster(stream, result.table, capacity, columns)
+                        : read_roster_in_chunks(stream, result.table, capacity, chunk, columns);
+  (void)std::fclose(stream);
+  return result;
+}
+
+bool same(const PlayerRecord& a, const PlayerRecord& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Slots 1..n of a and b hold the same players.
+bool same_players(const Result& a, const Result& b, int n) {
+  for (int i = 1; i <= n; ++i) {
+    if (!same(a.table[static_cast<std::size_t>(i)], b.table[static_cast<std::size_t>(i)])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string check_table(const Result& r, int capacity) {
+  if (r.n < 0 || r.n > capacity) return "n = " + std::to_string(r.n) + " outside 0..capacity";
+  const PlayerTable untouched = sentinel_table();
+  if (!same(r.table[0], untouched[0])) return "slot 0 was written";
+  for (std::size_t slot = static_cast<std::size_t>(r.n) + 1; slot < r.table.size(); ++slot) {
+    if (!same(r.table[slot], untouched[slot])) return "slot " + std::to_string(slot) + " written";
+  }
+  for (int i = 1; i <= r.n; ++i) {
+    const PlayerRecord& p = r.table[static_cast<std::size_t>(i)];
+    if (std::memchr(p.name.data(), '\0', p.name.size()) == nullptr) return "name not terminated";
+    if (std::memchr(p.nat.data(), '\0', p.nat.size()) == nullptr) return "nat not terminated";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string check_roster(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const Result whole = read(bytes, kMaxPlayers, 0, kAllColumns);
+  if (std::string problem = check_table(whole, kMaxPlayers); !problem.empty()) return problem;
+
+  for (const int capacity : {0, 1, 7}) {
+    const Result fewer = read(bytes, capacity, 0, kAllColumns);
+    if (std::string problem = check_table(fewer, capacity); !problem.empty()) {
+      return "capacity " + std::to_string(capacity) + ": " + problem;
+    }
+    if (fewer.n != std::min(capacity, whole.n) || !same_players(fewer, whole, fewer.n)) {
+      return "capacity " + std::to_string(capacity) + " reads other players";
+    }
+  }
+  for (const std::size_t chunk : {1U, 3U, 8U}) {
+    const Result pieces = read(bytes, kMaxPlayers, chunk, kAllColumns);
+    if (pieces.n != whole.n || !same_players(pieces, whole, whole.n)) {
+      return "reading " + std::to_string(chunk) + " bytes at a time reads other players";
+    }
+  }
+
+  std::string crlf;
+  for (const char c : bytes) {
+    if (c == '\n') crlf.push_back('\r');
+    crlf.push_back(c);
+  }
+  const Result windows = read(crlf, kMaxPlayers, 0, kAllColumns);
+  if (windows.n != whole.n || !same_players(windows, whole, whole.n)) {
+    return "CR LF line ends read other players";
+  }
+
+  const int statistic = size == 0 ? 1 : 1 + data[0] % kStatisticCount;
+  const Result some = read(bytes, kMaxPlayers, 0, columns_read_by(statistic));
+  if (some.n != whole.n || sum_statistic(some.table, some.n, statistic) !=
+                               sum_statistic(whole.table, whole.n, statistic)) {
+    return "reading only statistic " + std::to_string(statistic) + "'s columns sums otherwise";
+  }
+  return {};
+}
+
+std::string check_statistic_answer(const std::uint8_t* data, std::size_t size) {
+  // What the rules say: white space, one optional sign, the digits; a value outside 1..25 or
+  // beyond 32 bits, or no digit at all, is an error (0). Unread: all after the digits, or after
+  // the sign when no digit follows it.
+  std::size_t at = 0;
+  while (at < size && is_white_space(data[at])) ++at;
+  const bool negative = at < size && data[at] == '-';
+  if (at < size && (data[at] == '+' || data[at] == '-')) ++at;
+  int expected = 0;
+  if (at < size && data[at] >= '0' && data[at] <= '9') {
+    long long value = 0;
+    for (; at < size && data[at] >= '0' && data[at] <= '9'; ++at) {
+      value = std::min(value * 10 + (data[at] - '0'), 1LL << 40);
+    }
+    if (negative) value = -value;
+    if (value >= 1 && value <= kStatisticCount) expected = static_cast<int>(value);
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::FILE* stream = stream_of(bytes);
+  if (stream == nullptr) return "no stream";
+  const int got = read_statistic(stream);
+  std::string rest;
+  for (int c = std::getc(stream); c != EOF; c = std::getc(stream)) {
+    rest.push_back(static_cast<char>(c));
+  }
+  (void)std::fclose(stream);
+  if (got != expected) {
+    return "answer " + std::to_string(got) + ", expected " + std::to_string(expected);
+  }
+  if (rest != bytes.substr(at)) {
+    return "left " + std::to_string(rest.size()) + " bytes unread, expected " +
+           std::to_string(size - at);
+  }
+  return {};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,18 @@
+// Property checks shared by the fuzz targets and the replay of their regression inputs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+// Reads data as a roster with several capacities, read sizes, line ends and column sets and
+// returns what broke the reader's invariants, or an empty string.
+std::string check_roster(const std::uint8_t* data, std::size_t size);
+
+// Reads data as the menu answer and returns how the result or the bytes left unread differ
+// from what the answer's rules give, or an empty string.
+std::string check_statistic_answer(const std::uint8_t* data, std::size_t size);
+
+}  // namespace quorvel
