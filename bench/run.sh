@@ -80,7 +80,7 @@ for teams in 1000 10000 50000; do
   runs=()
   for ((i = 0; i < pairs; i++)); do runs+=("$(time_us run_quorvel)"); done
   t=$(median "${runs[@]}")
-  peak=$("$build/bench/peak_rss" "$quorvel" <<<18 2>&1 >/dev/null)
+  peak=$("$build/tools/peak_rss" "$quorvel" <<<18 2>&1 >/dev/null)
   awk -v n="$teams" -v t="$t" -v s="$start_up" -v k="$peak" \
     'BEGIN {printf "  %6d teams: %6.2f us per team, peak resident memory %5.2f MB\n", n, (t - s) / n, k / 1024}'
 done
