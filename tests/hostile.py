@@ -9,7 +9,8 @@ program's reading machinery, so random rosters have an exact expected outcome to
 
 usage: hostile.py QUORVEL PEAK_RSS [CASE-SUBSTRING]
 PEAK_RSS is the tool that runs a command and reports its peak memory. QUORVEL_EMULATOR, when
-set, is put in front of the program (memory is then not measured).
+set, is put in front of the program; memory is then not measured, nor when QUORVEL_SKIP_PEAK is
+set (a sanitizer build).
 """
 
 import os
@@ -26,6 +27,7 @@ QUORVEL = os.path.abspath(sys.argv[1])
 PEAK_RSS = os.path.abspath(sys.argv[2])
 ONLY = sys.argv[3] if len(sys.argv) > 3 else ""
 EMULATOR = shlex.split(os.environ.get("QUORVEL_EMULATOR", ""))
+MEASURE_PEAK = not EMULATOR and not os.environ.get("QUORVEL_SKIP_PEAK")
 
 MENU = (
     "\nQuorvel+ v3.0\nSum of:\n 1 - Number of players\n 2 - Ages\n 3 - Shot Stopping skills"
@@ -132,7 +134,7 @@ def check(name, got, want_status, want_out, want_sums, peak_limit_kb=None):
     if want_sums is not None and got.sums != want_sums:
         problems.append(f"quorvel.txt differs:\n    got      {(got.sums or b'')[:300]!r}\n"
                         f"    expected {want_sums[:300]!r}")
-    if peak_limit_kb is not None and not EMULATOR and got.peak_kb > peak_limit_kb:
+    if peak_limit_kb is not None and MEASURE_PEAK and got.peak_kb > peak_limit_kb:
         problems.append(f"peak resident memory {got.peak_kb} KB, limit {peak_limit_kb} KB")
     if problems:
         failed += 1
