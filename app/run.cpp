@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+// The one platform seam: the sharing that Windows needs said explicitly.
+#if defined(_WIN32)
+#include <share.h>
+#endif
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +24,7 @@ constexpr const char* kSums = "quorvel.txt";
 
 // Opens path for reading in text mode; a directory counts as a file that cannot be opened.
 std::FILE* open_for_reading(const char* path) {
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = open_text(path, "r");
   if (file == nullptr) return nullptr;
   struct stat status {};
   if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -67,10 +72,18 @@ bool write_team_line(std::FILE* sums, const std::string& token, std::int64_t sum
 
 }  // namespace
 
+std::FILE* open_text(const char* path, const char* mode) {
+#if defined(_WIN32)
+  return _fsopen(path, mode, _SH_DENYNO);
+#else
+  return std::fopen(path, mode);
+#endif
+}
+
 int run() {
   std::FILE* teams = open_for_reading(kTeamList);
   if (teams == nullptr) fail("Error ! Unable to open file teams.dir");
-  std::FILE* sums = std::fopen(kSums, "w");
+  std::FILE* sums = open_text(kSums, "w");
   if (sums == nullptr) fail("Error ! Unable to open file quorvel.txt");
 
   const int statistic = ask_statistic();
@@ -82,7 +95,7 @@ int run() {
     // No file name holds a NUL byte, so such a token names no file at all.
     // A directory opens but fails to read, so the read error check below refuses it.
     std::FILE* roster =
-        token.find('\0') == std::string::npos ? std::fopen(token.c_str(), "r") : nullptr;
+        token.find('\0') == std::string::npos ? open_text(token.c_str(), "r") : nullptr;
     if (roster == nullptr) fail_roster(token);
     // The reader keeps its own buffer; a stream buffer would only copy every byte once more.
     (void)std::setvbuf(roster, nullptr, _IONBF, 0);

@@ -7,25 +7,12 @@
 
 #include "roster/roster.h"
 #include "stats/statistics.h"
+#include "tests/support/stream.h"
 
 namespace quorvel {
 namespace {
 
-// An input stream over bytes; memory-backed where the C library offers it, a temporary file
-// elsewhere.
-std::FILE* stream_of(std::string_view bytes) {
-#if defined(__GLIBC__)
-  if (!bytes.empty()) {
-    return fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
-  }
-#endif
-  std::FILE* file = std::tmpfile();
-  if (file != nullptr) {
-    (void)std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-  }
-  return file;
-}
+using testing::stream_of;
 
 struct Result {
   int n = -1;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/stream.h"
+
 namespace quorvel {
 namespace {
 
@@ -54,10 +56,8 @@ struct Read {
 // at a time.
 Read read(std::string_view text, int capacity = kMaxPlayers, PlayerTable start = stale_table(),
           std::size_t chunk = 0) {
-  std::FILE* stream = std::tmpfile();
+  std::FILE* stream = testing::stream_of(text);
   EXPECT_NE(stream, nullptr);
-  (void)std::fwrite(text.data(), 1, text.size(), stream);
-  std::rewind(stream);
   Read result{0, start};
   result.n = chunk == 0 ? read_roster(stream, result.table, capacity)
                         : read_roster_in_chunks(stream, result.table, capacity, chunk);

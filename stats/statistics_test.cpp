@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/stream.h"
+
 namespace quorvel {
 namespace {
 
@@ -102,9 +104,8 @@ TEST(ColumnsReadBy, ReadingOnlyThoseColumnsGivesTheSameSums) {
     for (int t = 2; t < tokens; ++t) row += " " + std::to_string((p * 37 + t * 11) % 23 - 3);
     text += row + (p % 7 == 0 ? " x\n\n" : "\n");
   }
-  std::FILE* stream = std::tmpfile();
+  std::FILE* stream = testing::stream_of(text);
   ASSERT_NE(stream, nullptr);
-  (void)std::fwrite(text.data(), 1, text.size(), stream);
   for (int statistic = 1; statistic <= kStatisticCount; ++statistic) {
     PlayerTable all{};
     PlayerTable some{};
@@ -155,10 +156,8 @@ TEST(ReadStatistic, TakesOneNumberAndLeavesTheRestUnread) {
       {"99999999999999999999999999999999999999\nx", 0, "\nx"},
   };
   for (const Case& c : cases) {
-    std::FILE* in = std::tmpfile();
+    std::FILE* in = testing::stream_of(c.input);
     ASSERT_NE(in, nullptr);
-    (void)std::fwrite(c.input.data(), 1, c.input.size(), in);
-    std::rewind(in);
     EXPECT_EQ(read_statistic(in), c.statistic) << c.input;
     std::string rest;
     for (int ch = std::getc(in); ch != EOF; ch = std::getc(in))

@@ -5,7 +5,12 @@
 #
 # usage: e2e.sh QUORVEL FIXTURES [CASE-PATTERN]
 # QUORVEL_EMULATOR, when set, is put in front of the program (a cross build's runner).
+# QUORVEL_TEXT_MODE=windows expects the Windows text mode: every line break written is CR LF,
+# and a byte 0x1A ends the file it is read from.
 set -u
+windows=0
+[[ ${QUORVEL_TEXT_MODE:-} == windows ]] && windows=1
+posix=$((!windows))  # pipes, devices and full disks as Linux has them
 
 quorvel=$(realpath "$1")
 fixtures=$(realpath "$2")
@@ -41,6 +46,10 @@ byte_diff() {
 t() {
   local name=$1 status=$2 stdin=$3 teams=$4 want_out=$5 want_sums=$6 setup=${7:-}
   [[ -n $only && $name != $only ]] && return
+  if ((windows)); then
+    want_out=${want_out//$'\n'/$'\r\n'}
+    [[ $want_sums == "$NONE" || $want_sums == '<any>' ]] || want_sums=${want_sums//$'\n'/$'\r\n'}
+  fi
   local dir=$work/$name
   mkdir -p "$dir"
   cp -R "$fixtures"/. "$dir"
@@ -105,9 +114,9 @@ done
 
 # Failures: each is reported once, then the pause, then status 1.
 t no-team-list 1 $'\n' "$NONE" "$NO_TEAMS" "$NONE"
-t no-team-list-leaves-sums 1 $'\n' "$NONE" "$NO_TEAMS" $'old line\n' 'printf "old line\n" >quorvel.txt'
-t team-list-is-a-directory 1 $'\n' "$NONE" "$NO_TEAMS" $'old line\n' \
-  'mkdir teams.dir && printf "old line\n" >quorvel.txt'
+t no-team-list-leaves-sums 1 $'\n' "$NONE" "$NO_TEAMS" 'old line' 'printf "old line" >quorvel.txt'
+t team-list-is-a-directory 1 $'\n' "$NONE" "$NO_TEAMS" 'old line' \
+  'mkdir teams.dir && printf "old line" >quorvel.txt'
 t sums-cannot-be-created 1 $'18\n' 'a.txt' "$NO_SUMS" '<any>' 'mkdir quorvel.txt'
 t second-roster-missing 1 $'18\n' 'a.txt missing.txt b.txt' \
   "$MENU"$'\nIncluded a.txtFailed to open file missing.txt\n'"$PAUSE" $'\na.txt 11'
@@ -115,12 +124,32 @@ t roster-is-a-directory 1 $'18\n' 'a.txt clubs b.txt' \
   "$MENU"$'\nIncluded a.txtFailed to open file clubs\n'"$PAUSE" $'\na.txt 11'
 t dangling-link 1 $'18\n' 'gone.txt' "$MENU"$'Failed to open file gone.txt\n'"$PAUSE" '' \
   'ln -s nowhere.txt gone.txt'
-t sums-on-a-full-disk 1 $'18\n' 'a.txt b.txt' "$MENU$NO_WRITE" '<any>' 'ln -s /dev/full quorvel.txt'
-t sums-on-a-full-disk-no-teams 0 $'18\n' '' "$MENU" '<any>' 'ln -s /dev/full quorvel.txt'
+((posix)) && t sums-on-a-full-disk 1 $'18\n' 'a.txt b.txt' "$MENU$NO_WRITE" '<any>' 'ln -s /dev/full quorvel.txt'
+((posix)) && t sums-on-a-full-disk-no-teams 0 $'18\n' '' "$MENU" '<any>' 'ln -s /dev/full quorvel.txt'
 
+# Where the platforms differ, one row states both outcomes:
+# tt NAME STATUS STDIN TEAMS LINUX-STDOUT LINUX-SUMS WINDOWS-STDOUT WINDOWS-SUMS [SETUP]
+tt() {
+  if ((windows)); then
+    t "$1" "$2" "$3" "$4" "$7" "$8" "${9:-}"
+  else
+    t "$1" "$2" "$3" "$4" "$5" "$6" "${9:-}"
+  fi
+}
+tt eof-byte-in-roster 0 $'18\n' 'cut.txt' \
+  "$MENU"$'\nIncluded cut.txt' $'\ncut.txt 11' "$MENU"$'\nIncluded cut.txt' $'\ncut.txt 2' \
+  "head -c 434 a.txt >cut.txt && printf '\\032' >>cut.txt && tail -c +435 a.txt >>cut.txt"
+tt eof-byte-in-team-list 0 $'18\n' $'a.txt b.txt\n\032b.txt\n' \
+  "$MENU"$'\nIncluded a.txt\nIncluded b.txt\nIncluded \032b.txt' $'\na.txt 11\nb.txt 7\n\032b.txt 7' \
+  "$MENU"$'\nIncluded a.txt\nIncluded b.txt' $'\na.txt 11\nb.txt 7' "cp b.txt $'\\032b.txt'"
+t crlf-roster-and-team-list 0 $'18\r\n' $'crlf.txt\r\nb.txt\r\n' \
+  "$MENU"$'\nIncluded crlf.txt\nIncluded b.txt' $'\ncrlf.txt 11\nb.txt 7' \
+  "sed 's/\$/\\r/' a.txt >crlf.txt"
+
+# Pipes, devices and full disks, as Linux has them.
 # Only directories are refused: pipes and devices are read like files.
-t device-roster 0 $'1\n' '/dev/null' "$MENU"$'\nIncluded /dev/null' $'\n/dev/null 0'
-t pipe-roster 0 $'18\n' 'p.txt' "$MENU"$'\nIncluded p.txt' $'\np.txt 11' \
+((posix)) && t device-roster 0 $'1\n' '/dev/null' "$MENU"$'\nIncluded /dev/null' $'\n/dev/null 0'
+((posix)) && t pipe-roster 0 $'18\n' 'p.txt' "$MENU"$'\nIncluded p.txt' $'\np.txt 11' \
   'mkfifo p.txt && { cat a.txt >p.txt & }'
 
 # The pause takes the line break left after the answer, so the program ends at once even while
@@ -152,6 +181,10 @@ no_wait pause-takes-left-line-break-after-missing-roster $'18\n' 'missing.txt'
 shown_while_waiting() {
   local name=$1 answer=$2 teams=$3 want_out=$4 want_sums=$5
   [[ -n $only && $name != $only ]] && return
+  if ((windows)); then
+    want_out=${want_out//$'\n'/$'\r\n'}
+    want_sums=${want_sums//$'\n'/$'\r\n'}
+  fi
   local dir=$work/$name
   mkdir -p "$dir" && cp -R "$fixtures"/. "$dir"
   [[ $teams == "$NONE" ]] || printf '%s' "$teams" >"$dir/teams.dir"
@@ -179,7 +212,7 @@ shown_while_waiting() {
   fi
 }
 shown_while_waiting menu-before-the-answer '' 'a.txt' "$MENU" ''
-shown_while_waiting teams-before-a-blocking-roster $'18\n' 'a.txt b.txt blocks.txt' \
+((posix)) && shown_while_waiting teams-before-a-blocking-roster $'18\n' 'a.txt b.txt blocks.txt' \
   "$MENU"$'\nIncluded a.txt\nIncluded b.txt' $'\na.txt 11\nb.txt 7'
 shown_while_waiting pause-prompt-before-the-wait '' "$NONE" "$NO_TEAMS" "$NONE"
 

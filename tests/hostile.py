@@ -8,9 +8,10 @@ Expected sums come from a plain model of the roster rules below, written without
 program's reading machinery, so random rosters have an exact expected outcome too.
 
 usage: hostile.py QUORVEL PEAK_RSS [CASE-SUBSTRING]
-PEAK_RSS is the tool that runs a command and reports its peak memory. QUORVEL_EMULATOR, when
-set, is put in front of the program; memory is then not measured, nor when QUORVEL_SKIP_PEAK is
-set (a sanitizer build).
+PEAK_RSS is the tool that runs a command and reports its peak memory, or "-" for none.
+QUORVEL_EMULATOR, when set, is put in front of the program; memory is then not measured, nor
+when QUORVEL_SKIP_PEAK is set (a sanitizer build). QUORVEL_TEXT_MODE=windows expects CR LF line
+breaks in the output and a byte 0x1A to end the file it is read from.
 """
 
 import os
@@ -24,10 +25,11 @@ import tempfile
 import time
 
 QUORVEL = os.path.abspath(sys.argv[1])
-PEAK_RSS = os.path.abspath(sys.argv[2])
+PEAK_RSS = None if sys.argv[2] == "-" else os.path.abspath(sys.argv[2])
 ONLY = sys.argv[3] if len(sys.argv) > 3 else ""
 EMULATOR = shlex.split(os.environ.get("QUORVEL_EMULATOR", ""))
-MEASURE_PEAK = not EMULATOR and not os.environ.get("QUORVEL_SKIP_PEAK")
+MEASURE_PEAK = PEAK_RSS and not EMULATOR and not os.environ.get("QUORVEL_SKIP_PEAK")
+WINDOWS = os.environ.get("QUORVEL_TEXT_MODE") == "windows"
 
 MENU = (
     "\nQuorvel+ v3.0\nSum of:\n 1 - Number of players\n 2 - Ages\n 3 - Shot Stopping skills"
@@ -105,7 +107,7 @@ def run(folder, stdin=b"18\n", close_stdin=False):
     """Runs quorvel in folder; returns its status, output, quorvel.txt and peak memory."""
     pre = (lambda: os.close(0)) if close_stdin else None
     with tempfile.TemporaryFile() as peak:
-        child = subprocess.Popen([PEAK_RSS] + EMULATOR + [QUORVEL], cwd=folder,
+        child = subprocess.Popen([PEAK_RSS or "env"] + EMULATOR + [QUORVEL], cwd=folder,
                                  stdout=subprocess.PIPE, stderr=peak,
                                  stdin=None if close_stdin else subprocess.PIPE, preexec_fn=pre)
         if not close_stdin:
@@ -114,7 +116,7 @@ def run(folder, stdin=b"18\n", close_stdin=False):
         out = child.stdout.read()
         child.wait()
         peak.seek(0)
-        peak_kb = int(peak.read().split()[-1])
+        peak_kb = int(peak.read().split()[-1]) if PEAK_RSS else 0
     path = os.path.join(folder, "quorvel.txt")
     sums = open(path, "rb").read() if os.path.isfile(path) else None
     return Run(child.returncode, out, sums, peak_kb)
@@ -125,6 +127,9 @@ passed = failed = 0
 
 def check(name, got, want_status, want_out, want_sums, peak_limit_kb=None):
     global passed, failed
+    if WINDOWS:
+        want_out = want_out.replace(b"\n", b"\r\n")
+        want_sums = want_sums.replace(b"\n", b"\r\n") if want_sums is not None else None
     problems = []
     if got.status != want_status:
         problems.append(f"exit status {got.status}, expected {want_status}")
@@ -202,7 +207,7 @@ def main():
         folder = league(rosters)
         for statistic in (1, 7, 9, 18, 22, 25):
             names = list(rosters)
-            sums = [model_sum(rosters[n], statistic) for n in names]
+            sums = [model_sum(rosters[n], statistic, eof_byte=WINDOWS) for n in names]
             out, lines = expected(names, sums)
             check(f"random-bytes statistic {statistic}", run(folder, b"%d\n" % statistic),
                   0, out, lines)
@@ -248,7 +253,7 @@ def main():
         check("stdin-closed", run(folder, close_stdin=True), 1,
               MENU + b"\nInput Error !!" + PAUSE, b"")
 
-    if wanted("killed"):
+    if wanted("killed") and not WINDOWS:
         # Killed while it waits on a roster that blocks: every reported team's line is whole.
         folder = league({"a.txt": HEADER + b"---\n" + ROW * 2, "b.txt": HEADER + b"---\n" + ROW},
                         "a.txt b.txt blocks.txt a.txt")
