@@ -110,7 +110,7 @@ const unsigned char* continue_token(Reader& r, const unsigned char* p, const uns
       if (!r.digits_ended) {
         // Unsigned arithmetic wraps modulo 2^32, which is the conversion's rule.
         std::uint32_t magnitude = r.magnitude;
-        for (unsigned digit = *p - 48U; digit <= 9; digit = *++p - 48U) {
+        for (unsigned digit = *p - unsigned{'0'}; digit <= 9; digit = *++p - unsigned{'0'}) {
           magnitude = magnitude * 10U + digit;
         }
         r.magnitude = magnitude;
@@ -249,8 +249,8 @@ std::uint32_t eight_digits(std::uint64_t digits) {
   return static_cast<std::uint32_t>(digits);
 }
 
-// Converts the number token at p and returns where its digits end.
-const unsigned char* scan_number(const unsigned char* p, std::int32_t& value) {
+// Converts the number token at p into value; eight digits at a time, then one by one.
+void scan_number(const unsigned char* p, std::int32_t& value) {
   const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
   const std::uint64_t word = load8(p);
@@ -262,18 +262,16 @@ const unsigned char* scan_number(const unsigned char* p, std::int32_t& value) {
       // Shifted up, the digits are preceded by zero bytes, which read as leading zeros.
       const int shift = 64 - 8 * digits;
       magnitude = eight_digits((word << shift) - ((kOnes * '0') << shift));
-      p += digits;
     }
   } else {
     magnitude = eight_digits(word - kOnes * '0');
     p += 8;
     // Longer numbers wrap modulo 2^32, which is the conversion's rule.
-    for (unsigned digit = *p - 48U; digit <= 9; digit = *++p - 48U) {
+    for (unsigned digit = *p - unsigned{'0'}; digit <= 9; digit = *++p - unsigned{'0'}) {
       magnitude = magnitude * 10U + digit;
     }
   }
   value = static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
-  return p;
 }
 
 // One bit per byte of the 64 at p, set where the byte is not white space.
@@ -328,7 +326,7 @@ void scan_row(Reader& r, const unsigned char* line, const unsigned char* line_br
   r.tokens = tokens;
 }
 
-// Feeds one chunk of bytes, followed by at least eight zero bytes of padding.
+// Feeds one chunk of bytes, followed by kPadding zero bytes.
 void feed(Reader& r, const unsigned char* p, const unsigned char* end) {
   while (p != end && !r.full) {
     if (r.line == Line::kRow && r.tokens == 0 && r.use == Use::kNone) {
