@@ -35,21 +35,18 @@ const std::uint8_t* data_of(const std::string& bytes) {
   return reinterpret_cast<const std::uint8_t*>(bytes.data());
 }
 
-TEST(FuzzRegressions, Roster) {
-  const auto files = inputs("roster");
-  EXPECT_FALSE(files.empty());
-  for (const auto& file : files) {
-    const std::string bytes = bytes_of(file);
-    EXPECT_EQ(check_roster(data_of(bytes), bytes.size()), "") << file;
-  }
-}
-
-TEST(FuzzRegressions, MenuAnswer) {
-  const auto files = inputs("menu");
-  EXPECT_FALSE(files.empty());
-  for (const auto& file : files) {
-    const std::string bytes = bytes_of(file);
-    EXPECT_EQ(check_statistic_answer(data_of(bytes), bytes.size()), "") << file;
+TEST(FuzzRegressions, EveryKeptInputPasses) {
+  const struct {
+    const char* target;
+    std::string (*check)(const std::uint8_t*, std::size_t);
+  } targets[] = {{"roster", check_roster}, {"menu", check_statistic_answer}};
+  for (const auto& t : targets) {
+    const auto files = inputs(t.target);
+    EXPECT_FALSE(files.empty()) << t.target;
+    for (const auto& file : files) {
+      const std::string bytes = bytes_of(file);
+      EXPECT_EQ(t.check(data_of(bytes), bytes.size()), "") << file;
+    }
   }
 }
 
