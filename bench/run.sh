@@ -10,9 +10,19 @@ cd "$(dirname "$0")/.."
 pairs=${PAIRS:-11}
 work=${BENCH_DIR:-${TMPDIR:-/tmp}/quorvel-bench}
 
-for tool in mawk gawk; do
-  command -v "$tool" >/dev/null || { echo "bench: $tool is missing (apt-get install $tool)" >&2; exit 1; }
+needed=()
+for package in mawk gawk libbenchmark-dev; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    needed+=("$package")
 done
+if ((${#needed[@]})); then
+  if [[ $(id -u) == 0 ]]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
+  else
+    echo "bench: first run: sudo apt-get install ${needed[*]}" >&2
+    exit 1
+  fi
+fi
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 build=$PWD/build/bench
