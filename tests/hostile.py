@@ -246,6 +246,13 @@ def main():
         check("many-teams: 100,000 names", run(folder), 0,
               *expected(names, [8 if n == "a.txt" else 4 for n in names]), limit)
 
+    if wanted("nul-in-team-name"):
+        # No file name holds a NUL byte: the name is refused whole, a.txt is not opened instead.
+        folder = league({"a.txt": HEADER + b"---\n" + ROW}, "a.txt a.txt\x00b.txt a.txt")
+        want_out, want_sums = expected(["a.txt"], [4])
+        check("nul-in-team-name", run(folder), 1,
+              want_out + b"Failed to open file a.txt\x00b.txt\n" + PAUSE, want_sums)
+
     if wanted("stdin-closed"):
         folder = league({"a.txt": HEADER + b"---\n" + ROW})
         with open(os.path.join(folder, "quorvel.txt"), "wb") as f:
