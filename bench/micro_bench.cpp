@@ -27,25 +27,27 @@ std::string typical_roster() {
   return text;
 }
 
+// In memory, so that the reader's own work is what is measured.
 std::FILE* stream_of(const std::string& text) {
-  std::FILE* stream = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), stream);
-  return stream;
+  return fmemopen(const_cast<char*>(text.data()), text.size(), "r");
 }
 
+// Every column converted (range 0), or only the goals column as a run answering 18 does.
 void BM_ReadRoster(benchmark::State& state) {
   const std::string text = typical_roster();
   std::FILE* stream = stream_of(text);
+  const quorvel::ColumnSet columns =
+      state.range(0) == 0 ? quorvel::kAllColumns : quorvel::columns_read_by(18);
   static quorvel::PlayerTable table{};
   for (auto _ : state) {
     std::rewind(stream);
-    benchmark::DoNotOptimize(quorvel::read_roster(stream, table, quorvel::kMaxPlayers));
+    benchmark::DoNotOptimize(quorvel::read_roster(stream, table, quorvel::kMaxPlayers, columns));
   }
-  std::fclose(stream);
+  (void)std::fclose(stream);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ReadRoster);
+BENCHMARK(BM_ReadRoster)->Arg(0)->Arg(18);
 
 void BM_ReadStatistic(benchmark::State& state) {
   const std::string text = "\n\n   18\n";
@@ -54,7 +56,7 @@ void BM_ReadStatistic(benchmark::State& state) {
     std::rewind(stream);
     benchmark::DoNotOptimize(quorvel::read_statistic(stream));
   }
-  std::fclose(stream);
+  (void)std::fclose(stream);
 }
 BENCHMARK(BM_ReadStatistic);
 
