@@ -232,6 +232,14 @@ def main():
         folder = league({"token.txt": HEADER + b"---\n" + rows})
         check("long-token of 50 MB", run(folder), 0, *expected(["token.txt"], [46]), limit)
 
+    if wanted("crlf-beyond-one-read"):
+        # CR LF lines past the reader's 64 KiB reads: on Windows each read returns fewer bytes
+        # than it asked for, once the CRs are dropped, and must not be taken for the end.
+        rows = b"".join(b"P" * 2000 + b" " + ROW.replace(b" 4 ", b" %d " % i).replace(b"\n", b"\r\n")
+                        for i in range(1, 52))
+        folder = league({"long.txt": b"Pad " + HEADER.replace(b"\n", b"\r\n") + b"---\r\n" + rows})
+        check("crlf-beyond-one-read", run(folder), 0, *expected(["long.txt"], [sum(range(1, 52))]))
+
     if wanted("sparse-tail"):
         rows = b"".join(ROW.replace(b" 4 ", b" %d " % i) for i in range(1, 61))
         folder = league({"tail.txt": HEADER + b"---\n" + rows})
