@@ -42,7 +42,8 @@ byte_diff() {
 
 # t NAME STATUS STDIN TEAMS EXPECTED-STDOUT EXPECTED-SUMS [SETUP]
 # TEAMS is the text of teams.dir ($NONE: no such file); EXPECTED-SUMS is the text quorvel.txt
-# must hold ($NONE: it must not exist). SETUP runs in the case's folder before the program.
+# must hold ($NONE: it must not exist; <any>: not compared). SETUP runs in the case's folder
+# before the program.
 t() {
   local name=$1 status=$2 stdin=$3 teams=$4 want_out=$5 want_sums=$6 setup=${7:-}
   [[ -n $only && $name != $only ]] && return
