@@ -2,15 +2,20 @@
 
 #include <sys/stat.h>
 
-// The one platform seam: the sharing that Windows needs said explicitly.
+// The one platform seam: the sharing and the Unicode names that Windows needs said explicitly.
 #if defined(_WIN32)
 #include <share.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #endif
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/pause.h"
 #include "roster/roster.h"
@@ -70,10 +75,69 @@ bool write_team_line(std::FILE* sums, const std::string& token, std::int64_t sum
          std::fflush(sums) == 0;
 }
 
+#if defined(_WIN32)
+// Returns the UTF-16 form of a UTF-8 text, or an empty one if Windows refuses the conversion.
+std::wstring utf16(std::string_view text) {
+  const int length = static_cast<int>(text.size());
+  const int units =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (units <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), units) !=
+      units) {
+    return {};
+  }
+  return wide;
+}
+#endif
+
 }  // namespace
+
+bool is_unicode_name(std::string_view name) {
+  bool beyond_ascii = false;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    beyond_ascii = true;
+    // The lead byte fixes the length and the range of the second byte; the ranges leave out
+    // overlong forms, UTF-16 surrogates and code points beyond U+10FFFF.
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (name.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(name[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
+  }
+  return beyond_ascii;
+}
 
 std::FILE* open_text(const char* path, const char* mode) {
 #if defined(_WIN32)
+  // Notepad saves team lists in UTF-8, so such a name means its Unicode form; any other name
+  // is read in the ANSI code page, as a list saved in that code page needs.
+  if (is_unicode_name(path)) {
+    const std::wstring wide = utf16(path);
+    if (!wide.empty()) return _wfsopen(wide.c_str(), utf16(mode).c_str(), _SH_DENYNO);
+  }
   return _fsopen(path, mode, _SH_DENYNO);
 #else
   return std::fopen(path, mode);

@@ -4,26 +4,80 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 namespace {
 
-// While the program holds a roster or the sums file open, an editor or a viewer must still be
-// able to open the same file for reading and for writing.
-TEST(OpenText, LetsOtherHandlesReadAndWriteTheFile) {
-  const std::string path = "quorvel-open-text-test.txt";
-  for (const char* mode : {"w", "r"}) {
-    std::FILE* ours = open_text(path.c_str(), mode);
-    ASSERT_NE(ours, nullptr) << mode;
-    std::FILE* reader = std::fopen(path.c_str(), "r");
-    std::FILE* writer = std::fopen(path.c_str(), "r+");
-    EXPECT_NE(reader, nullptr) << mode;
-    EXPECT_NE(writer, nullptr) << mode;
-    for (std::FILE* file : {reader, writer, ours}) {
-      if (file != nullptr) (void)std::fclose(file);
-    }
+TEST(IsUnicodeName, TakesValidUtf8BeyondAsciiOnly) {
+  struct Case {
+    std::string_view name;
+    bool unicode;
+  };
+  const Case cases[] = {
+      {"plain.txt", false},
+      {"", false},
+      {"Atl\xC3\xA9tico.txt", true},    // é, two bytes
+      {"\xE2\x82\xAC.txt", true},       // €, three bytes
+      {"\xF0\x9F\x8F\x86.txt", true},   // U+1F3C6, four bytes
+      {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF, the last code point
+      {"\xED\x9F\xBF", true},           // U+D7FF, just below the surrogates
+      {"Atl\xE9tico.txt", false},       // é in code page 1252: a lone lead byte
+      {"Atl\xC3", false},               // a sequence cut by the end
+      {"Atl\xC3tico", false},           // a sequence cut by an ASCII byte
+      {"\xE2\x82.txt", false},          // a three-byte sequence cut short
+      {"\xA9.txt", false},              // a continuation byte alone
+      {"\xC1\xA9.txt", false},          // overlong form of 'i'
+      {"\xC0\xAF.txt", false},          // overlong form of '/'
+      {"\xE0\x80\xAF.txt", false},      // three-byte overlong '/'
+      {"\xF0\x80\x80\xAF.txt", false},  // four-byte overlong '/'
+      {"\xED\xA0\x80.txt", false},      // a UTF-16 surrogate
+      {"\xF4\x90\x80\x80", false},      // beyond U+10FFFF
+      {"\xF5\x80\x80\x80", false},      // a lead byte no code point uses
+      {"\xC3\xA9\xE9", false},          // valid, then a lone 0xE9
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_unicode_name(c.name), c.unicode) << c.name;
+}
+
+#if defined(_WIN32)
+constexpr const wchar_t* kUnicodeName = L"quorvel-open-text-t\u00E9st.txt";
+#endif
+
+// Opens the file that name means on this platform as another program would.
+std::FILE* open_other(const std::string& name, const char* mode) {
+#if defined(_WIN32)
+  if (is_unicode_name(name)) {
+    const std::string_view narrow = mode;
+    return _wfopen(kUnicodeName, std::wstring(narrow.begin(), narrow.end()).c_str());
   }
-  (void)std::remove(path.c_str());
+#endif
+  return std::fopen(name.c_str(), mode);
+}
+
+// While the program holds a roster or the sums file open, an editor or a viewer must still be
+// able to open the same file for reading and for writing, whatever its name.
+TEST(OpenText, LetsOtherHandlesReadAndWriteTheFile) {
+  for (const std::string path :
+       {"quorvel-open-text-test.txt", "quorvel-open-text-t\xC3\xA9st.txt"}) {
+    for (const char* mode : {"w", "r"}) {
+      std::FILE* ours = open_text(path.c_str(), mode);
+      ASSERT_NE(ours, nullptr) << path << ' ' << mode;
+      std::FILE* reader = open_other(path, "r");
+      std::FILE* writer = open_other(path, "r+");
+      EXPECT_NE(reader, nullptr) << path << ' ' << mode;
+      EXPECT_NE(writer, nullptr) << path << ' ' << mode;
+      for (std::FILE* file : {reader, writer, ours}) {
+        if (file != nullptr) (void)std::fclose(file);
+      }
+    }
+#if defined(_WIN32)
+    if (is_unicode_name(path)) {
+      (void)_wremove(kUnicodeName);
+      continue;
+    }
+#endif
+    (void)std::remove(path.c_str());
+  }
 }
 
 TEST(OpenText, FailsOnAFileThatIsNotThere) {

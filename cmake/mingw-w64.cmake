@@ -13,6 +13,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(QUORVEL_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(QUORVEL_WINE)
+find_program(QUORVEL_SETARCH NAMES setarch NO_CMAKE_FIND_ROOT_PATH)
+if(QUORVEL_WINE AND QUORVEL_SETARCH)
+  # Without its preloader, Wine sometimes finds the page it must map for the program already
+  # taken by a randomised mapping, and exits before the program starts; setarch -R turns the
+  # randomisation off for that process.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVEL_SETARCH} -R ${QUORVEL_WINE})
+elseif(QUORVEL_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVEL_WINE})
 endif()

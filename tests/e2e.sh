@@ -147,6 +147,35 @@ t crlf-roster-and-team-list 0 $'18\r\n' $'crlf.txt\r\nb.txt\r\n' \
   "$MENU"$'\nIncluded crlf.txt\nIncluded b.txt' $'\ncrlf.txt 11\nb.txt 7' \
   "sed 's/\$/\\r/' a.txt >crlf.txt"
 
+# Names beyond ASCII. Windows opens a name that is valid UTF-8 by its Unicode form, which Wine
+# keeps on disk in UTF-8 under a UTF-8 locale, and any other name in code page 1252; Linux opens
+# the bytes as they stand. quorvel.txt and the console repeat the bytes as listed.
+UTF8_NAME=$'Atl\303\251tico.txt' CP1252_NAME=$'Atl\351tico.txt'
+t name-in-utf8 0 $'18\n' "$UTF8_NAME" "$MENU"$'\nIncluded '"$UTF8_NAME" $'\n'"$UTF8_NAME 11" \
+  'cp a.txt "$UTF8_NAME"'
+if ((windows)); then
+  t name-in-code-page-1252 0 $'18\n' "$UTF8_NAME $CP1252_NAME" \
+    "$MENU"$'\nIncluded '"$UTF8_NAME"$'\nIncluded '"$CP1252_NAME" \
+    $'\n'"$UTF8_NAME 11"$'\n'"$CP1252_NAME 11" 'cp a.txt "$UTF8_NAME"'
+else
+  t name-in-code-page-1252 1 $'18\n' "$UTF8_NAME $CP1252_NAME" \
+    "$MENU"$'\nIncluded '"$UTF8_NAME"'Failed to open file '"$CP1252_NAME"$'\n'"$PAUSE" \
+    $'\n'"$UTF8_NAME 11" 'cp a.txt "$UTF8_NAME"'
+fi
+# A name that is not valid UTF-8 (a sequence cut short, an overlong form of "i") is read in the
+# code page on Windows: x\303.txt means xÃ.txt and x\301\251.txt means xÁ©.txt. Taking the
+# overlong form as UTF-8 would open xi.txt instead.
+code_page_files() {
+  if ((windows)); then
+    cp a.txt $'x\303\203.txt' && cp b.txt $'x\303\201\302\251.txt'
+  else
+    cp a.txt $'x\303.txt' && cp b.txt $'x\301\251.txt'
+  fi && cp nogls.txt xi.txt
+}
+t names-not-utf8 0 $'18\n' $'x\303.txt x\301\251.txt' \
+  "$MENU"$'\nIncluded x\303.txt\nIncluded x\301\251.txt' $'\nx\303.txt 11\nx\301\251.txt 7' \
+  code_page_files
+
 # Pipes, devices and full disks, as Linux has them.
 # Only directories are refused: pipes and devices are read like files.
 ((posix)) && t device-roster 0 $'1\n' '/dev/null' "$MENU"$'\nIncluded /dev/null' $'\n/dev/null 0'
