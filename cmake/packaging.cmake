@@ -1,0 +1,98 @@
+# Release archives: a .tar.gz and a .deb on Linux, a .zip for Windows, with SHA256SUMS beside
+# them. The same commit gives the same bytes, whatever the build folder and the time of the build.
+
+# Every time stamp in the archives: SOURCE_DATE_EPOCH if set, else the last commit's time, else
+# (a tree without git history) the date kept with the version.
+set(QUORVEL_SOURCE_DATE "$ENV{SOURCE_DATE_EPOCH}")
+if(QUORVEL_SOURCE_DATE STREQUAL "")
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE QUORVEL_SOURCE_DATE
+      RESULT_VARIABLE git_status OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE git_dir
+      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    # A new commit changes the date, so it configures the build anew.
+    if(git_status EQUAL 0 AND EXISTS "${git_dir}/logs/HEAD")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
+    else()
+      set(QUORVEL_SOURCE_DATE "")
+    endif()
+  endif()
+endif()
+if(NOT QUORVEL_SOURCE_DATE MATCHES "^[0-9]+$")
+  set(QUORVEL_SOURCE_DATE ${QUORVEL_VERSION_DATE})
+endif()
+
+# Installed files and folders get fixed permissions, whatever the builder's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(data_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+if(WIN32)
+  # Plain text with the line ends that Windows editors expect.
+  file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+  string(REPLACE "\n" "\r\n" readme "${readme}")
+  file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . PERMISSIONS ${data_permissions})
+  install(DIRECTORY examples/league DESTINATION examples FILE_PERMISSIONS ${data_permissions})
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  set(QUORVEL_MAINTAINER "quorvel developers <quorvel@users.noreply.invalid>"
+    CACHE STRING "Maintainer named in the Debian package")
+  configure_file(packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+  # gzip -n leaves out the name and time of the file, so the bytes depend on its text alone.
+  add_custom_command(OUTPUT quorvel.1.gz changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/quorvel.1 quorvel.1
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/packaging/changelog changelog
+    COMMAND gzip -9nf quorvel.1 changelog
+    DEPENDS doc/quorvel.1 ${PROJECT_BINARY_DIR}/packaging/changelog
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    VERBATIM)
+  add_custom_target(compressed_docs ALL DEPENDS quorvel.1.gz changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/quorvel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    PERMISSIONS ${data_permissions})
+  install(FILES README.md packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} PERMISSIONS ${data_permissions})
+  install(DIRECTORY examples/league DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+    FILE_PERMISSIONS ${data_permissions})
+  # Only the Debian package carries what lintian reads; cmake/cpack_generator.cmake leaves it out
+  # of the .tar.gz.
+  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME quorvel PERMISSIONS ${data_permissions} COMPONENT debian)
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generator.cmake)
+  set(CPACK_QUORVEL_BINARY_DIR ${PROJECT_BINARY_DIR})
+
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVEL_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "quorvel reads a league's team list, teams.dir, asks which of 25 statistics
+to add up (goals, assists, minutes played, ability points and more), sums it
+over the players of every listed roster file, finding each value by its
+column's name in the roster's header, and writes one line per team to
+quorvel.txt. It is for league administrators who keep one plain-text roster
+file per team.")
+endif()
+
+set(CPACK_PACKAGE_VENDOR "quorvel")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "adds up one statistic over every team of a football league")
+set(CPACK_PACKAGE_FILE_NAME "quorvel-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
+if(NOT CPACK_SYSTEM_NAME)
+  set(CPACK_PACKAGE_FILE_NAME "quorvel-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+endif()
+# CPack takes times, owners, modes and order from the build machine. The staged files get the
+# source date before any archive is written, and each archive is rewritten in a fixed form after.
+find_program(QUORVEL_PACKAGING_PYTHON NAMES python3 NO_CMAKE_FIND_ROOT_PATH)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/normalize_staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/finish_archives.cmake)
+set(CPACK_QUORVEL_SOURCE_DATE ${QUORVEL_SOURCE_DATE})
+set(CPACK_QUORVEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_QUORVEL_PYTHON ${QUORVEL_PACKAGING_PYTHON})
+include(CPack)
