@@ -81,6 +81,9 @@ quorvel.txt. It is for league administrators who keep one plain-text roster
 file per team.")
 endif()
 
+if(NOT WIN32)
+  set(CPACK_STRIP_FILES ON)
+endif()
 set(CPACK_PACKAGE_VENDOR "quorvel")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "adds up one statistic over every team of a football league")
 set(CPACK_PACKAGE_FILE_NAME "quorvel-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")

@@ -1,3 +1,4 @@
+// The roster reader: header, separator and player rows from a stream into the player table.
 #include "roster/roster.h"
 
 #include <algorithm>
@@ -5,21 +6,17 @@
 #include <cstring>
 #include <memory>
 
+#include "roster/scan.h"
+
 namespace quorvel {
 namespace {
-
-// The text columns' fields, as the column table hands them to the reader for writing.
-std::span<char> name_of(PlayerRecord& record) { return record.name; }
-std::span<char> nat_of(PlayerRecord& record) { return record.nat; }
-
-constexpr std::int32_t kNoAbility = -999;
-constexpr std::int32_t kNoFigure = -1;
 
 // Bytes taken from the stream at a time: a typical roster arrives in one read.
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 // Zero bytes after the data read: a sentinel for the byte loops, room for the scans' loads.
 constexpr std::size_t kPadding = 72;
+static_assert(kPadding >= scan::kBlock && kPadding > scan::kDigitWindow + 1);
 
 // A header name longer than this matches no key, so only this much of it is kept.
 constexpr std::size_t kLongestKey = 4;
@@ -68,10 +65,48 @@ struct Reader {
   std::uint32_t magnitude = 0;
 };
 
-const PlayerRecord& blank_row() {
-  static const PlayerRecord blank = clean_record();
-  return blank;
+// Records what header position `position`, named `name`, is for.
+void take_column(Reader& r, int position, std::string_view name) {
+  const int key = find_column(name);
+  const auto at = static_cast<std::size_t>(position);
+  if (key < 0 || (r.wanted >> key & 1U) == 0) {
+    r.use_of[at] = Use::kIgnore;
+    r.column_of[at] = nullptr;
+    return;
+  }
+  r.column_of[at] = &kRosterColumns[static_cast<std::size_t>(key)];
+  r.use_of[at] = r.column_of[at]->text != nullptr ? Use::kText : Use::kNumber;
+  r.wanted_positions[r.wanted_count++] = position;
 }
+
+// Gives the row's wanted fields their clean values again; a row writes no other field, so the
+// row is then clean for the next line.
+void clean_row(Reader& r) {
+  for (std::size_t i = 0; i < r.wanted_count; ++i) {
+    const RosterColumn& column = *r.column_of[static_cast<std::size_t>(r.wanted_positions[i])];
+    if (column.number != nullptr) {
+      r.row.*column.number = column.absent;
+    } else {
+      const std::span<char> text = column.text(r.row);
+      std::fill(text.begin(), text.end(), '\0');
+    }
+  }
+}
+
+// Finishes the current line; once no further line is wanted, sets full.
+void finish_line(Reader& r, int tokens) {
+  if (r.line == Line::kRow) {
+    if (tokens >= kMinPlayerTokens) r.table[static_cast<std::size_t>(++r.stored)] = r.row;
+    clean_row(r);
+  } else {
+    r.line = r.line == Line::kHeader ? Line::kSeparator : Line::kRow;
+  }
+  r.tokens = 0;
+  r.full = r.line == Line::kRow && r.stored >= r.capacity;
+}
+
+// The token-by-token path, for lines that cross a chunk boundary: any line can be read this way
+// with the state above, however its bytes are split.
 
 void begin_token(Reader& r) {
   r.position = r.tokens++;
@@ -136,56 +171,16 @@ const unsigned char* continue_token(Reader& r, const unsigned char* p, const uns
 }
 
 void end_token(Reader& r) {
-  switch (r.use) {
-    case Use::kNone:
-    case Use::kIgnore:
-    case Use::kText:
-      break;
-    case Use::kHeader: {
-      const int key = r.length <= kLongestKey
-                          ? find_column(std::string_view(r.header_name.data(), r.length))
-                          : -1;
-      const auto at = static_cast<std::size_t>(r.position);
-      if (key < 0 || (r.wanted >> key & 1U) == 0) {
-        r.use_of[at] = Use::kIgnore;
-        r.column_of[at] = nullptr;
-      } else {
-        r.column_of[at] = &kRosterColumns[static_cast<std::size_t>(key)];
-        r.use_of[at] = r.column_of[at]->text != nullptr ? Use::kText : Use::kNumber;
-        r.wanted_positions[r.wanted_count++] = r.position;
-      }
-      break;
-    }
-    case Use::kNumber:
-      r.row.*r.number = static_cast<std::int32_t>(r.negative ? 0U - r.magnitude : r.magnitude);
-      break;
+  if (r.use == Use::kHeader) {
+    take_column(r, r.position, std::string_view(r.header_name.data(), r.length));
+  } else if (r.use == Use::kNumber) {
+    r.row.*r.number = static_cast<std::int32_t>(r.negative ? 0U - r.magnitude : r.magnitude);
   }
   r.use = Use::kNone;
 }
 
-// Finishes the current line; once no further line is wanted, sets full.
-void end_line(Reader& r) {
-  if (r.use != Use::kNone) end_token(r);
-  switch (r.line) {
-    case Line::kHeader:
-      r.line = Line::kSeparator;
-      break;
-    case Line::kSeparator:
-      r.line = Line::kRow;
-      break;
-    case Line::kRow:
-      if (std::min(r.tokens, kMaxColumns) >= kMinPlayerTokens) {
-        r.table[static_cast<std::size_t>(++r.stored)] = r.row;
-      }
-      break;
-  }
-  r.tokens = 0;
-  r.row = blank_row();
-  r.full = r.line == Line::kRow && r.stored >= r.capacity;
-}
-
 // Takes bytes from p on, token by token, until it has ended a line (then it returns the byte
-// after the line break) or reached end. Lines that cross a chunk boundary go this way.
+// after the line break) or reached end.
 const unsigned char* stream_line(Reader& r, const unsigned char* p, const unsigned char* end) {
   if (r.use != Use::kNone) {
     p = continue_token(r, p, end);
@@ -195,7 +190,7 @@ const unsigned char* stream_line(Reader& r, const unsigned char* p, const unsign
   for (;;) {
     while (kBlank[*p]) {
       if (*p++ == '\n') {
-        end_line(r);
+        finish_line(r, std::min(r.tokens, kMaxColumns));
         return p;
       }
     }
@@ -207,112 +202,69 @@ const unsigned char* stream_line(Reader& r, const unsigned char* p, const unsign
   }
 }
 
-// Eight bytes from p, the first in the lowest byte whatever the machine's byte order.
-std::uint64_t load8(const unsigned char* p) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) {
-    std::uint64_t swapped = 0;
-    for (int i = 0; i < 8; ++i, word >>= 8) swapped = swapped << 8 | (word & 0xFF);
-    word = swapped;
-  }
-  return word;
+// The whole-line path, for lines that lie in one chunk: tokens are found through a bit map of
+// the line, one bit per byte, built a block of 64 bytes at a time.
+
+// The bits of the line's block at `block` that lie inside tokens; none past the line's end.
+std::uint64_t inside_bits(const unsigned char* line, std::size_t length, std::size_t block) {
+  const std::uint64_t inside = scan::token_bits(line + block);
+  return length - block < scan::kBlock ? inside & ((std::uint64_t{1} << (length - block)) - 1)
+                                       : inside;
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101U;
-constexpr std::uint64_t kHigh = 0x8080808080808080U;
-
-// The high bit of each byte of the result is set where that byte of word is white space. Each
-// byte is tested without a carry into its neighbour, so the test is exact for all 256 values.
-std::uint64_t blank_bytes(std::uint64_t word) {
-  const std::uint64_t low = word & ~kHigh;
-  const std::uint64_t from_tab = low + kOnes * (0x80 - '\t');
-  const std::uint64_t from_shift_out = low + kOnes * (0x80 - 0x0E);
-  const std::uint64_t not_space = (low ^ (kOnes * ' ')) + kOnes * 0x7F;
-  return ((from_tab & ~from_shift_out) | ~not_space) & ~word & kHigh;
-}
-
-// Likewise for the digits '0' to '9'.
-std::uint64_t digit_bytes(std::uint64_t word) {
-  const std::uint64_t low = word & ~kHigh;
-  const std::uint64_t from_zero = low + kOnes * (0x80 - '0');
-  const std::uint64_t past_nine = low + kOnes * (0x80 - '9' - 1);
-  return from_zero & ~past_nine & ~word & kHigh;
-}
-
-// The value of eight digits 0..9, one per byte, the most significant in the lowest byte.
-std::uint32_t eight_digits(std::uint64_t digits) {
-  digits = digits * 10 + (digits >> 8);
-  digits = ((digits & 0x000000FF000000FFU) * (100 + (1000000ULL << 32)) +
-            ((digits >> 16) & 0x000000FF000000FFU) * (1 + (10000ULL << 32))) >>
-           32;
-  return static_cast<std::uint32_t>(digits);
-}
-
-// Converts the number token at p into value; eight digits at a time, then one by one.
-void scan_number(const unsigned char* p, std::int32_t& value) {
-  const bool negative = *p == '-';
-  if (*p == '+' || *p == '-') ++p;
-  const std::uint64_t word = load8(p);
-  const std::uint64_t others = ~digit_bytes(word) & kHigh;
-  std::uint32_t magnitude = 0;
-  if (others != 0) {
-    const int digits = std::countr_zero(others) / 8;
-    if (digits != 0) {
-      // Shifted up, the digits are preceded by zero bytes, which read as leading zeros.
-      const int shift = 64 - 8 * digits;
-      magnitude = eight_digits((word << shift) - ((kOnes * '0') << shift));
-    }
-  } else {
-    magnitude = eight_digits(word - kOnes * '0');
-    p += 8;
-    // Longer numbers wrap modulo 2^32, which is the conversion's rule.
-    for (unsigned digit = *p - unsigned{'0'}; digit <= 9; digit = *++p - unsigned{'0'}) {
-      magnitude = magnitude * 10U + digit;
+// Takes the names of a header line [line, line + length) whole.
+void scan_header(Reader& r, const unsigned char* line, std::size_t length) {
+  int position = 0;
+  const unsigned char* name = nullptr;  // the start of the name in progress
+  std::uint64_t before = 0;             // bit 0: the byte before this block is inside a token
+  for (std::size_t block = 0; block < length && position < kMaxColumns; block += scan::kBlock) {
+    const std::uint64_t inside = inside_bits(line, length, block);
+    // A bit at each name's first byte and at the first blank byte after it.
+    std::uint64_t edges = inside ^ (inside << 1 | before);
+    before = inside >> 63;
+    for (; edges != 0 && position < kMaxColumns; edges &= edges - 1) {
+      const unsigned char* at = line + block + static_cast<std::size_t>(std::countr_zero(edges));
+      if (name == nullptr) {
+        name = at;
+      } else {
+        take_column(r, position++, {reinterpret_cast<const char*>(name), std::size_t(at - name)});
+        name = nullptr;
+      }
     }
   }
-  value = static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
-}
-
-// One bit per byte of the 64 at p, set where the byte is not white space.
-std::uint64_t token_bits(const unsigned char* p) {
-  std::uint64_t bits = 0;
-  for (std::size_t word = 0; word < 8; ++word) {
-    const std::uint64_t inside = ~blank_bytes(load8(p + 8 * word)) & kHigh;
-    // Gathers the eight high bits into one byte.
-    bits |= ((inside >> 7) * 0x0102040810204080U) >> 56 << (8 * word);
+  if (name != nullptr && position < kMaxColumns) {
+    take_column(r, position,
+                {reinterpret_cast<const char*>(name), std::size_t(line + length - name)});
   }
-  return bits;
 }
 
 void convert(Reader& r, std::size_t at, const unsigned char* token) {
-  if (r.use_of[at] == Use::kNumber) {
-    scan_number(token, r.row.*r.column_of[at]->number);
+  const RosterColumn& column = *r.column_of[at];
+  if (column.number != nullptr) {
+    r.row.*column.number = scan::number_at(token);
     return;
   }
-  const std::span<char> text = r.column_of[at]->text(r.row);
+  const std::span<char> text = column.text(r.row);
   std::fill(text.begin(), text.end(), '\0');
   for (std::size_t i = 0; i + 1 < text.size() && !kBlank[token[i]]; ++i) {
     text[i] = static_cast<char>(token[i]);
   }
 }
 
-// Reads a whole player row [line, line_break) that lies in one chunk. Token starts come from a
-// bit map of the line, 64 bytes at a time: tokens of unwanted columns are counted a block at a
-// time, and the scan stops once the row is known to be a player and no wanted column is left.
-void scan_row(Reader& r, const unsigned char* line, const unsigned char* line_break) {
-  const auto length = static_cast<std::size_t>(line_break - line);
+// Converts the wanted columns of a row [line, line + length) into r.row and returns its number
+// of tokens, counted as far as needed: the scan stops once the row is known to be a player and
+// no wanted column is left. Tokens of unwanted columns are counted a block at a time.
+int scan_row(Reader& r, const unsigned char* line, std::size_t length) {
   int tokens = 0;            // tokens before the lowest bit of starts
   std::size_t next = 0;      // the next of the wanted positions
   std::uint64_t before = 0;  // bit 0: the byte before this block is inside a token
-  for (std::size_t block = 0; block < length; block += 64) {
-    std::uint64_t inside = token_bits(line + block);
-    if (length - block < 64) inside &= (std::uint64_t{1} << (length - block)) - 1;
+  for (std::size_t block = 0; block < length; block += scan::kBlock) {
+    const std::uint64_t inside = inside_bits(line, length, block);
     std::uint64_t starts = inside & ~(inside << 1 | before);
     before = inside >> 63;
     while (next < r.wanted_count && starts != 0) {
       const int position = r.wanted_positions[next];
-      if (position >= tokens + std::popcount(starts)) break;
+      if (position >= tokens + scan::count_bits(starts)) break;
       for (; tokens < position; ++tokens) starts &= starts - 1;
       convert(r, static_cast<std::size_t>(position),
               line + block + static_cast<std::size_t>(std::countr_zero(starts)));
@@ -320,107 +272,65 @@ void scan_row(Reader& r, const unsigned char* line, const unsigned char* line_br
       ++tokens;
       ++next;
     }
-    tokens += std::popcount(starts);
+    tokens += scan::count_bits(starts);
     if (next == r.wanted_count && tokens >= kMinPlayerTokens) break;
   }
-  r.tokens = tokens;
+  return tokens;
+}
+
+// Reads whole rows from p for as long as the next line lies before end and the table has room;
+// returns where it stopped.
+const unsigned char* scan_rows(Reader& r, const unsigned char* p, const unsigned char* end) {
+  int stored = r.stored;
+  while (stored < r.capacity) {
+    const auto* line_break =
+        static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (line_break == nullptr) break;
+    if (scan_row(r, p, static_cast<std::size_t>(line_break - p)) >= kMinPlayerTokens) {
+      r.table[static_cast<std::size_t>(++stored)] = r.row;
+    }
+    clean_row(r);
+    p = line_break + 1;
+  }
+  r.stored = stored;
+  r.full = stored >= r.capacity;
+  return p;
 }
 
 // Feeds one chunk of bytes, followed by kPadding zero bytes.
 void feed(Reader& r, const unsigned char* p, const unsigned char* end) {
   while (p != end && !r.full) {
-    if (r.line == Line::kRow && r.tokens == 0 && r.use == Use::kNone) {
-      const auto* line_break = static_cast<const unsigned char*>(
-          std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-      if (line_break != nullptr) {
-        scan_row(r, p, line_break);
-        end_line(r);
-        p = line_break + 1;
-        continue;
-      }
+    // A line that began in an earlier chunk goes on token by token.
+    if (r.tokens != 0 || r.use != Use::kNone) {
+      p = stream_line(r, p, end);
+      continue;
     }
-    p = stream_line(r, p, end);
+    if (r.line == Line::kRow) {
+      p = scan_rows(r, p, end);
+      if (p != end && !r.full) p = stream_line(r, p, end);
+      continue;
+    }
+    const auto* line_break =
+        static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (line_break == nullptr) {
+      p = stream_line(r, p, end);
+      continue;
+    }
+    // Whatever the separator holds, it is skipped.
+    if (r.line == Line::kHeader) scan_header(r, p, static_cast<std::size_t>(line_break - p));
+    finish_line(r, 0);
+    p = line_break + 1;
   }
 }
 
 }  // namespace
-
-const std::array<RosterColumn, 31> kRosterColumns = {{
-    {"Name", name_of, nullptr, 0},
-    {"Nat", nat_of, nullptr, 0},
-    {"Age", nullptr, &PlayerRecord::age, 0},
-    {"St", nullptr, &PlayerRecord::st, 0},
-    {"Tk", nullptr, &PlayerRecord::tk, 0},
-    {"Ps", nullptr, &PlayerRecord::ps, 0},
-    {"Sh", nullptr, &PlayerRecord::sh, 0},
-    {"Ag", nullptr, &PlayerRecord::ag, 0},
-    {"KAb", nullptr, &PlayerRecord::kab, kNoAbility},
-    {"TAb", nullptr, &PlayerRecord::tab, kNoAbility},
-    {"PAb", nullptr, &PlayerRecord::pab, kNoAbility},
-    {"SAb", nullptr, &PlayerRecord::sab, kNoAbility},
-    {"Abl", nullptr, &PlayerRecord::abl, kNoAbility},
-    {"Gam", nullptr, &PlayerRecord::gam, 0},
-    {"Sub", nullptr, &PlayerRecord::sub, kNoFigure},
-    {"Min", nullptr, &PlayerRecord::min, kNoFigure},
-    {"Mom", nullptr, &PlayerRecord::mom, kNoFigure},
-    {"Con", nullptr, &PlayerRecord::con, kNoFigure},
-    {"Cls", nullptr, &PlayerRecord::cls, kNoFigure},
-    {"IBn", nullptr, &PlayerRecord::ibn, kNoFigure},
-    {"Sav", nullptr, &PlayerRecord::sav, 0},
-    {"Ktk", nullptr, &PlayerRecord::ktk, 0},
-    {"Kps", nullptr, &PlayerRecord::kps, 0},
-    {"Sht", nullptr, &PlayerRecord::sht, 0},
-    {"Gls", nullptr, &PlayerRecord::gls, 0},
-    {"Ass", nullptr, &PlayerRecord::ass, 0},
-    {"DP", nullptr, &PlayerRecord::dp, 0},
-    {"Mor", nullptr, &PlayerRecord::mor, kNoFigure},
-    {"Inj", nullptr, &PlayerRecord::inj, 0},
-    {"Sus", nullptr, &PlayerRecord::sus, 0},
-    {"Fit", nullptr, &PlayerRecord::fit, kNoFigure},
-}};
-
-PlayerRecord clean_record() {
-  PlayerRecord record{};
-  for (const RosterColumn& column : kRosterColumns) {
-    if (column.number != nullptr) record.*column.number = column.absent;
-  }
-  return record;
-}
-
-namespace {
-
-// A name of up to four bytes and its length packed into one integer, so that matching a header
-// name against the keys is a few integer comparisons.
-constexpr std::uint64_t pack(std::string_view name) {
-  std::uint64_t code = name.size();
-  for (const char c : name) code = code << 8 | static_cast<unsigned char>(c);
-  return code;
-}
-
-std::array<std::uint64_t, 31> key_codes() {
-  std::array<std::uint64_t, 31> codes{};
-  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = pack(kRosterColumns[i].key);
-  return codes;
-}
-
-const std::array<std::uint64_t, 31> kKeyCodes = key_codes();
-
-}  // namespace
-
-int find_column(std::string_view name) {
-  if (name.size() > kLongestKey) return -1;
-  const std::uint64_t code = pack(name);
-  for (std::size_t i = 0; i < kKeyCodes.size(); ++i) {
-    if (kKeyCodes[i] == code) return static_cast<int>(i);
-  }
-  return -1;
-}
 
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns,
                           std::size_t chunk, unsigned char* buffer) {
   Reader r{.table = table, .capacity = std::clamp(capacity, 0, kMaxPlayers), .wanted = columns};
   r.use_of.fill(Use::kIgnore);
-  r.row = blank_row();
+  static const PlayerRecord clean = clean_record();
+  r.row = clean;
   for (;;) {
     const std::size_t got = std::fread(buffer, 1, chunk, stream);
     std::fill_n(buffer + got, kPadding, '\0');
@@ -429,7 +339,8 @@ int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, C
     // A short read means end of file or a read error: either way the last line is complete.
     if (got < chunk) break;
   }
-  end_line(r);
+  if (r.use != Use::kNone) end_token(r);
+  finish_line(r, std::min(r.tokens, kMaxColumns));
   return r.stored;
 }
 
