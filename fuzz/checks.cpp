@@ -1,11 +1,13 @@
 #include "fuzz/checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "roster/roster.h"
+#include "roster/scan.h"
 #include "stats/statistics.h"
 #include "tests/support/stream.h"
 
@@ -65,10 +67,27 @@ std::string check_table(const Result& r, int capacity) {
   return {};
 }
 
+// The reader's vector scans give what the portable ones give, on every block of the input.
+std::string check_scans(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size(); at += 5) {
+    std::array<unsigned char, scan::kBlock + scan::kDigitWindow> block{};
+    const std::string_view part = bytes.substr(at, block.size());
+    std::copy(part.begin(), part.end(), block.begin());
+    if (scan::token_bits(block.data()) != scan::token_bits_portable(block.data())) {
+      return "token bit maps differ at byte " + std::to_string(at);
+    }
+    if (scan::digit_bits(block.data()) != scan::digit_bits_portable(block.data())) {
+      return "digit bit maps differ at byte " + std::to_string(at);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string check_roster(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (std::string problem = check_scans(bytes); !problem.empty()) return problem;
   const Result whole = read(bytes, kMaxPlayers, 0, kAllColumns);
   if (std::string problem = check_table(whole, kMaxPlayers); !problem.empty()) return problem;
 

@@ -36,28 +36,37 @@ enum class Line : std::uint8_t { kHeader, kSeparator, kRow };
 // What the bytes of the current token are for; kNone while between tokens.
 enum class Use : std::uint8_t { kNone, kIgnore, kHeader, kText, kNumber };
 
-// The reader's whole state, so that a token or a line may span any number of chunks.
+// The reader's whole state, so that a token or a line may span any number of chunks. The arrays
+// are filled as the header is read, so they start out unset: a roster is read in a few
+// microseconds, and clearing them would be a good part of that.
 struct Reader {
+  Reader(PlayerTable& into, int room, const PlayerRecord& clean_values, ColumnSet columns)
+      : table(into), capacity(room), clean(clean_values), row(clean_values), wanted(columns) {
+    use_of.fill(Use::kIgnore);
+  }
+
   PlayerTable& table;
   int capacity;
+  const PlayerRecord& clean;  // what every line starts from: clean_record()
   int stored = 0;
   bool full = false;  // no further line is wanted
   Line line = Line::kHeader;
-  int tokens = 0;  // tokens begun on the current line
-  PlayerRecord row{};
+  int tokens = 0;    // tokens begun on the current line
+  PlayerRecord row;  // the line being read
 
-  // What the header made of each column position, for the rows.
-  std::array<Use, kMaxColumns> use_of{};
-  std::array<const RosterColumn*, kMaxColumns> column_of{};
-  ColumnSet wanted = kAllColumns;
-  std::array<int, kMaxColumns> wanted_positions{};  // header positions of wanted columns, rising
+  // What the header made of each column position, for the rows; column_of is set where use_of
+  // is kText or kNumber.
+  std::array<Use, kMaxColumns> use_of;
+  std::array<const RosterColumn*, kMaxColumns> column_of;
+  ColumnSet wanted;
+  std::array<int, kMaxColumns> wanted_positions;  // header positions of wanted columns, rising
   std::size_t wanted_count = 0;
 
   // The token in progress.
   Use use = Use::kNone;
   int position = 0;
   std::size_t length = 0;
-  std::array<char, kLongestKey + 1> header_name{};
+  std::array<char, kLongestKey + 1> header_name;
   std::span<char> text{};
   std::int32_t PlayerRecord::*number = nullptr;
   bool negative = false;
@@ -79,25 +88,11 @@ void take_column(Reader& r, int position, std::string_view name) {
   r.wanted_positions[r.wanted_count++] = position;
 }
 
-// Gives the row's wanted fields their clean values again; a row writes no other field, so the
-// row is then clean for the next line.
-void clean_row(Reader& r) {
-  for (std::size_t i = 0; i < r.wanted_count; ++i) {
-    const RosterColumn& column = *r.column_of[static_cast<std::size_t>(r.wanted_positions[i])];
-    if (column.number != nullptr) {
-      r.row.*column.number = column.absent;
-    } else {
-      const std::span<char> text = column.text(r.row);
-      std::fill(text.begin(), text.end(), '\0');
-    }
-  }
-}
-
 // Finishes the current line; once no further line is wanted, sets full.
 void finish_line(Reader& r, int tokens) {
   if (r.line == Line::kRow) {
     if (tokens >= kMinPlayerTokens) r.table[static_cast<std::size_t>(++r.stored)] = r.row;
-    clean_row(r);
+    r.row = r.clean;
   } else {
     r.line = r.line == Line::kHeader ? Line::kSeparator : Line::kRow;
   }
@@ -262,17 +257,20 @@ int scan_row(Reader& r, const unsigned char* line, std::size_t length) {
     const std::uint64_t inside = inside_bits(line, length, block);
     std::uint64_t starts = inside & ~(inside << 1 | before);
     before = inside >> 63;
-    while (next < r.wanted_count && starts != 0) {
+    int in_block = scan::count_bits(starts);  // of the tokens starting here, those not passed yet
+    while (next < r.wanted_count) {
       const int position = r.wanted_positions[next];
-      if (position >= tokens + scan::count_bits(starts)) break;
-      for (; tokens < position; ++tokens) starts &= starts - 1;
+      const int skipped = position - tokens;
+      if (skipped >= in_block) break;
+      for (int k = 0; k < skipped; ++k) starts &= starts - 1;
       convert(r, static_cast<std::size_t>(position),
               line + block + static_cast<std::size_t>(std::countr_zero(starts)));
       starts &= starts - 1;
-      ++tokens;
+      in_block -= skipped + 1;
+      tokens = position + 1;
       ++next;
     }
-    tokens += scan::count_bits(starts);
+    tokens += in_block;
     if (next == r.wanted_count && tokens >= kMinPlayerTokens) break;
   }
   return tokens;
@@ -289,7 +287,7 @@ const unsigned char* scan_rows(Reader& r, const unsigned char* p, const unsigned
     if (scan_row(r, p, static_cast<std::size_t>(line_break - p)) >= kMinPlayerTokens) {
       r.table[static_cast<std::size_t>(++stored)] = r.row;
     }
-    clean_row(r);
+    r.row = r.clean;
     p = line_break + 1;
   }
   r.stored = stored;
@@ -327,10 +325,8 @@ void feed(Reader& r, const unsigned char* p, const unsigned char* end) {
 
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns,
                           std::size_t chunk, unsigned char* buffer) {
-  Reader r{.table = table, .capacity = std::clamp(capacity, 0, kMaxPlayers), .wanted = columns};
-  r.use_of.fill(Use::kIgnore);
   static const PlayerRecord clean = clean_record();
-  r.row = clean;
+  Reader r(table, std::clamp(capacity, 0, kMaxPlayers), clean, columns);
   for (;;) {
     const std::size_t got = std::fread(buffer, 1, chunk, stream);
     std::fill_n(buffer + got, kPadding, '\0');

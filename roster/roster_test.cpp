@@ -37,6 +37,39 @@ std::string random_roster(std::uint32_t seed, std::size_t size) {
       "0123456789012345678901234567890123456789          \n\n\n\n+-\t\r\v\fGlsNameAbl\x1a\x80\xff";
   std::string text =
       "Name Nat Age St Gls Abl Min Sus Inj Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Gls\n--\n";
+  if (seed % 2 == 0) {
+    // A header of keys, near-keys and long names, with blank runs that cross the 64-byte
+    // blocks, so that its names fall at every offset.
+    static constexpr std::string_view kNames[] = {"Name",
+                                                  "Gls",
+                                                  "Abl",
+                                                  "Min",
+                                                  "Nat",
+                                                  "Sus",
+                                                  "Inj",
+                                                  "DP",
+                                                  "Age",
+                                                  "gls",
+                                                  "Glss",
+                                                  "Gl",
+                                                  "KAb",
+                                                  "Fit",
+                                                  "Mor",
+                                                  "Sav",
+                                                  "Ass",
+                                                  "St",
+                                                  std::string_view("\0Gls", 4),
+                                                  "Pad_Column_With_A_Long_Name"};
+    text.clear();
+    std::uint32_t state = seed;
+    for (int i = 0; i < 40; ++i) {
+      state = state * 1664525U + 1013904223U;
+      text.append(kNames[(state >> 8) % std::size(kNames)]);
+      text.append(1 + (state >> 20) % ((state & 0x100) != 0 ? 40 : 2),
+                  (state & 1) != 0 ? ' ' : '\t');
+    }
+    text += "\n--\n";
+  }
   for (std::size_t i = 0; i < size; ++i) {
     seed = seed * 1664525U + 1013904223U;
     const std::uint32_t pick = seed >> 8;
@@ -267,7 +300,7 @@ TEST(ReadRoster, KeepsTheLeadingCharactersOfTexts) {
 }
 
 TEST(ReadRoster, ReadsLongLinesWhole) {
-  // A 300-byte token in an unknown column once split a row in two.
+  // However long a token, its line stays one row.
   const std::string header =
       "Pad Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus\n";
   const std::string row =

@@ -185,16 +185,14 @@ inline std::int32_t number_at(const unsigned char* p) {
   if (*p == '+' || *p == '-') ++p;
   const int digits = std::countr_one(digit_bits(p));
   std::uint32_t magnitude = 0;
-  if (digits != 0) {
-    const int first = digits < 8 ? digits : 8;
-    // Shifted up, the digits are preceded by zero bytes, which read as leading zeros.
-    const int shift = 64 - 8 * first;
-    magnitude = eight_digits((load8(p) - kOnes * '0') << shift);
-    p += first;
+  if (digits > 8) {
+    magnitude = eight_digits(load8(p) - kOnes * '0');
     // Longer numbers wrap modulo 2^32, which is the conversion's rule.
-    for (unsigned digit = *p - unsigned{'0'}; digit <= 9; digit = *++p - unsigned{'0'}) {
-      magnitude = magnitude * 10U + digit;
-    }
+    for (p += 8; *p >= '0' && *p <= '9'; ++p) magnitude = magnitude * 10U + (*p - unsigned{'0'});
+  } else if (digits != 0) {
+    // Shifted up, the digits are preceded by zero bytes, which read as leading zeros.
+    const int shift = 64 - 8 * digits;
+    magnitude = eight_digits((load8(p) - kOnes * '0') << shift);
   }
   return static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
 }
