@@ -108,7 +108,7 @@ inline std::uint32_t blank_mask16(__m128i bytes) {
 // One bit per byte of the 64 at p, set where the byte is not white space: the vector form.
 inline std::uint64_t token_bits_vector(const unsigned char* p) {
   std::uint64_t blank = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
     blank |= std::uint64_t{blank_mask16(bytes)} << (16 * i);
   }
@@ -137,7 +137,7 @@ inline std::uint32_t mask16(uint8x16_t set) {
 
 inline std::uint64_t token_bits_vector(const unsigned char* p) {
   std::uint64_t blank = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     const uint8x16_t bytes = vld1q_u8(p + 16 * i);
     const uint8x16_t control = vcleq_u8(vsubq_u8(bytes, vdupq_n_u8(9)), vdupq_n_u8(4));
     const uint8x16_t space = vceqq_u8(bytes, vdupq_n_u8(' '));

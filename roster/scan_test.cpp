@@ -5,16 +5,27 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <random>
 
 #include "roster/roster.h"
 
 namespace quorvel::scan {
 namespace {
 
+// A fixed sequence, so that a failure repeats.
+struct Random {
+  std::uint64_t state;
+  std::uint64_t operator()() {
+    state += 0x9E3779B97F4A7C15U;
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9U;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBU;
+    return z ^ (z >> 31);
+  }
+};
+
 // Blocks of all 256 byte values, and blocks drawn from white space and digits only, where the
 // runs and their edges are dense.
-std::array<unsigned char, kBlock + 16> random_block(std::mt19937& random, bool dense) {
+std::array<unsigned char, kBlock + 16> random_block(Random& random, bool dense) {
   static constexpr unsigned char kDense[] = {' ', '\t', '\n', '\v', '\f', '\r', '0',  '9',
                                              '/', ':',  0x08, 0x0E, 0x1F, '!',  0x80, 0xA0};
   std::array<unsigned char, kBlock + 16> block{};
@@ -42,7 +53,7 @@ std::uint32_t digit_bits_by_byte(const unsigned char* p) {
 }
 
 TEST(Scan, VectorAndPortableFormsAgreeOnEveryByteValue) {
-  std::mt19937 random(20261222);
+  Random random{20261222};
   for (int round = 0; round < 20000; ++round) {
     const auto block = random_block(random, round % 2 == 0);
     const unsigned char* p = block.data();
@@ -72,7 +83,7 @@ TEST(Scan, VectorAndPortableFormsAgreeOnEveryByteValue) {
 }
 
 TEST(Scan, CountsBitsAsThePopulationCount) {
-  std::mt19937_64 random(7);
+  Random random{7};
   for (int round = 0; round < 10000; ++round) {
     const std::uint64_t x = random() & random();  // sparse and dense words alike
     ASSERT_EQ(count_bits(x), std::popcount(x)) << x;
