@@ -1,5 +1,7 @@
 // Writes a synthetic league for benchmarks: teams.dir and one fixed-width roster per team.
-// usage: make_league FOLDER TEAMS [SEED]
+// usage: make_league FOLDER TEAMS [SEED] [typical|wide]
+//   typical: 25 to 30 players, 27 to 29 columns, LF line ends
+//   wide:    45 players, 40 columns of which 13 are unknown and have long names, CR LF ends
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,91 @@ const char* const kSyllables[] = {"ka",  "ro",  "vin", "del",  "mar", "tos", "lu
 const char* const kNations[] = {"eng", "sco", "wal", "irl", "nor", "swe", "den", "ned",
                                 "bel", "fra", "esp", "por", "ita", "ger", "aut", "sui"};
 
+// A roster of 45 players under 40 columns, CR LF line ends: the keys mixed with columns that
+// no key names, under long names and with long values.
+std::string wide_roster(Random& random) {
+  struct WideColumn {
+    const char* name;
+    int width;
+    const char* const* words;  // a text column's values, or nullptr for a number
+    int low, high;
+  };
+  static const char* const kFeet[] = {"Left", "Right", "Both", "Right"};
+  static const char* const kRoles[] = {"Key_Player", "First_Team", "Rotation", "Prospect"};
+  static const char* const kDates[] = {"2027-06-30", "2028-06-30", "2026-12-31", "2029-06-30"};
+  static const std::vector<WideColumn> columns = {
+      {"Name", 14, nullptr, 0, 0},
+      {"Age", 3, nullptr, 16, 38},
+      {"Nat", 3, nullptr, 0, 0},
+      {"Preferred_Foot", 14, kFeet, 0, 0},
+      {"St", 3, nullptr, 1, 20},
+      {"Tk", 3, nullptr, 1, 20},
+      {"Ps", 3, nullptr, 1, 20},
+      {"Sh", 3, nullptr, 1, 20},
+      {"Ag", 3, nullptr, 1, 20},
+      {"Market_Value_Eur", 16, nullptr, 10000, 90000000},
+      {"KAb", 4, nullptr, 0, 999},
+      {"TAb", 4, nullptr, 0, 999},
+      {"PAb", 4, nullptr, 0, 999},
+      {"SAb", 4, nullptr, 0, 999},
+      {"Contract_Until", 14, kDates, 0, 0},
+      {"Gam", 3, nullptr, 0, 38},
+      {"Sub", 3, nullptr, 0, 9},
+      {"Min", 4, nullptr, 0, 3420},
+      {"Mom", 3, nullptr, 0, 6},
+      {"Squad_Role", 10, kRoles, 0, 0},
+      {"Sav", 3, nullptr, 0, 120},
+      {"Con", 3, nullptr, 0, 60},
+      {"Ktk", 3, nullptr, 0, 80},
+      {"Kps", 3, nullptr, 0, 80},
+      {"Sht", 3, nullptr, 0, 90},
+      {"Gls", 3, nullptr, 0, 30},
+      {"Ass", 3, nullptr, 0, 20},
+      {"DP", 3, nullptr, 0, 40},
+      {"Inj", 3, nullptr, 0, 3},
+      {"Sus", 3, nullptr, 0, 2},
+      {"Fit", 3, nullptr, 60, 100},
+      {"Height_Centimetres", 18, nullptr, 160, 205},
+      {"Weight_Kilograms", 16, nullptr, 55, 100},
+      {"Form_Last_Five", 14, nullptr, 1, 10},
+      {"Training_Focus", 14, kRoles, 0, 0},
+      {"Loyalty_Rating", 14, nullptr, 1, 20},
+      {"Shirt_Number", 12, nullptr, 1, 99},
+      {"International_Caps", 18, nullptr, 0, 120},
+      {"Years_At_Club", 13, nullptr, 0, 15},
+      {"Scout_Report_Grade", 18, nullptr, 1, 5},
+  };
+  std::string text;
+  std::string separator;
+  for (const WideColumn& c : columns) {
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%-*s ", c.width, c.name);
+    text += cell;
+    separator += std::string(std::string(cell).size(), '-');
+  }
+  text += "\r\n" + separator + "\r\n";
+  for (int p = 0; p < 45; ++p) {
+    for (const WideColumn& c : columns) {
+      char cell[64];
+      if (std::string(c.name) == "Name") {
+        std::string player = kSyllables[random.in(0, 15)];
+        for (int s = random.in(1, 3); s > 0; --s) player += kSyllables[random.in(0, 15)];
+        player[0] = static_cast<char>(player[0] - 'a' + 'A');
+        std::snprintf(cell, sizeof cell, "%-*s ", c.width, player.c_str());
+      } else if (std::string(c.name) == "Nat") {
+        std::snprintf(cell, sizeof cell, "%-*s ", c.width, kNations[random.in(0, 15)]);
+      } else if (c.words != nullptr) {
+        std::snprintf(cell, sizeof cell, "%-*s ", c.width, c.words[random.in(0, 3)]);
+      } else {
+        std::snprintf(cell, sizeof cell, "%*d ", c.width, random.in(c.low, c.high));
+      }
+      text += cell;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,8 +143,18 @@ int main(int argc, char** argv) {
       {"Ass", 0, 20}, {"DP", 0, 40},  {"Inj", 0, 3},    {"Sus", 0, 2},  {"Fit", 60, 100}};
   const std::vector<Column> extra = {{"Frm", 1, 10}, {"Tal", 1, 5}};
 
+  const bool wide = argc > 4 && std::string(argv[4]) == "wide";
   std::FILE* list = std::fopen((folder / "teams.dir").c_str(), "w");
-  for (int team = 1; team <= teams; ++team) {
+  for (int team = 1; team <= teams && wide; ++team) {
+    char name[32];
+    std::snprintf(name, sizeof name, "w%05d.txt", team);
+    std::fprintf(list, "%s\n", name);
+    std::string text = wide_roster(random);
+    std::FILE* roster = std::fopen((folder / name).c_str(), "w");
+    std::fwrite(text.data(), 1, text.size(), roster);
+    std::fclose(roster);
+  }
+  for (int team = 1; team <= teams && !wide; ++team) {
     char name[32];
     std::snprintf(name, sizeof name, "t%05d.txt", team);
     std::fprintf(list, "%s\n", name);

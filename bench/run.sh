@@ -2,7 +2,9 @@
 # Times quorvel (answering 18, goals) on synthetic leagues against simply reading the same files:
 # cat, our floor program, and the same job as an awk script under mawk and gawk. Runs are
 # interleaved in pairs (A B A B ...) and compared by their medians, with the files in the page
-# cache. Also shows how the cost per team grows with the league and the peak resident memory.
+# cache. Two league shapes: typical rosters, and wide ones (40 columns, long unknown columns,
+# CR LF, 45 players). Also shows how the cost per team grows with the league, the peak resident
+# memory, and quorvel / floor with the league's pages dropped from the cache before each run.
 #
 # usage: bench/run.sh            (PAIRS=N for more pairs, BENCH_DIR=folder for the leagues)
 set -euo pipefail
@@ -29,9 +31,10 @@ build=$PWD/build/bench
 quorvel=$build/app/quorvel
 awk_script=$PWD/bench/sum.awk
 
-league() {  # league TEAMS: makes the league once, prints its folder
-  local dir=$work/league-$1
-  [[ -f $dir/teams.dir ]] || "$build/bench/make_league" "$dir" "$1" 20261222
+league() {  # league TEAMS [SHAPE]: makes the league once, prints its folder
+  local shape=${2:-typical}
+  local dir=$work/league-$1${2:+-$2}
+  [[ -f $dir/teams.dir ]] || "$build/bench/make_league" "$dir" "$1" 20261222 "$shape"
   echo "$dir"
 }
 
@@ -54,42 +57,66 @@ run_cat() { cat "${files[@]}"; }
 run_mawk() { mawk -f "$awk_script" teams.dir; }
 run_gawk() { gawk -f "$awk_script" teams.dir; }
 
-cd "$(league 10000)"
-mapfile -t files <teams.dir
-cat "${files[@]}" >/dev/null  # into the page cache
-
-# The awk scripts must do the very same job.
-run_quorvel >/dev/null && cp quorvel.txt "$work/quorvel.out"
-for tool in mawk gawk; do
-  "run_$tool" >/dev/null
-  cmp -s quorvel.txt "$work/quorvel.out" || { echo "bench: $tool's quorvel.txt differs" >&2; exit 1; }
-done
-
-echo "league of ${#files[@]} teams, $(du -sh . | cut -f1) on disk; $(nproc) cores; $pairs pairs each"
-for other in floor cat mawk gawk; do
-  mine=() theirs=()
+# pair NAME OTHER: quorvel against run_OTHER in interleaved pairs, with run_before (if any)
+# untimed before each run.
+pair() {
+  local name=$1 other=$2 mine=() theirs=() a b
   for ((i = 0; i < pairs; i++)); do
+    run_before
     mine+=("$(time_us run_quorvel)")
+    run_before
     theirs+=("$(time_us "run_$other")")
   done
   a=$(median "${mine[@]}")
   b=$(median "${theirs[@]}")
-  awk -v o="$other" -v a="$a" -v b="$b" \
-    'BEGIN {printf "quorvel / %-5s = %5.2f   (quorvel %7.1f ms, %s %7.1f ms)\n", o, a / b, a / 1000, o, b / 1000}'
+  awk -v n="$name" -v o="$other" -v a="$a" -v b="$b" \
+    'BEGIN {printf "%-8s quorvel / %-5s = %5.2f   (quorvel %7.1f ms, %s %7.1f ms)\n", n, o, a / b, a / 1000, o, b / 1000}'
+}
+run_before() { :; }
+
+for shape in typical wide; do
+  cd "$(league 10000 "$([[ $shape == wide ]] && echo wide)")"
+  mapfile -t files <teams.dir
+  cat "${files[@]}" >/dev/null  # into the page cache
+
+  # The awk scripts must do the very same job.
+  run_quorvel >/dev/null && cp quorvel.txt "$work/quorvel.out"
+  for tool in mawk gawk; do
+    "run_$tool" >/dev/null
+    cmp -s quorvel.txt "$work/quorvel.out" || { echo "bench: $tool's quorvel.txt differs" >&2; exit 1; }
+  done
+
+  echo "$shape league of ${#files[@]} teams, $(du -sh . | cut -f1) on disk; $(nproc) cores; $pairs pairs each"
+  others=(floor cat mawk gawk)
+  [[ $shape == wide ]] && others=(floor)
+  for other in "${others[@]}"; do pair "$shape" "$other"; done
 done
 
-mkdir -p "$work/league-0" && : >"$work/league-0/teams.dir" && cd "$work/league-0"
-runs=()
-for ((i = 0; i < pairs; i++)); do runs+=("$(time_us run_quorvel)"); done
-start_up=$(median "${runs[@]}")
+# The same, with the league read from the disk: its pages are dropped before every run.
+cd "$(league 10000)"
+run_before() { "$build/bench/evict"; }
+pairs=${COLD_PAIRS:-5} pair cold floor
+run_before() { :; }
+
+# The league sizes take turns, so that drift in the machine's speed falls on all alike.
+mkdir -p "$work/league-0" && : >"$work/league-0/teams.dir"
+sizes=(0 1000 10000 50000)
+declare -A folder runs
+for teams in "${sizes[@]}"; do
+  folder[$teams]=$( ((teams == 0)) && echo "$work/league-0" || league "$teams")
+  (cd "${folder[$teams]}" && mapfile -t files <teams.dir && cat "${files[@]}" /dev/null >/dev/null)
+done
+for ((i = 0; i < pairs; i++)); do
+  for teams in "${sizes[@]}"; do
+    cd "${folder[$teams]}"
+    runs[$teams]+="$(time_us run_quorvel) "
+  done
+done
+start_up=$(median ${runs[0]})
 echo "cost per team, median of $pairs runs (the start-up, $(awk -v t="$start_up" 'BEGIN {printf "%.1f ms", t / 1000}') on an empty league, taken off):"
-for teams in 1000 10000 50000; do
-  cd "$(league "$teams")"
-  mapfile -t files <teams.dir
-  cat "${files[@]}" >/dev/null
-  runs=()
-  for ((i = 0; i < pairs; i++)); do runs+=("$(time_us run_quorvel)"); done
-  t=$(median "${runs[@]}")
+for teams in "${sizes[@]:1}"; do
+  cd "${folder[$teams]}"
+  t=$(median ${runs[$teams]})
   peak=$("$build/tools/peak_rss" "$quorvel" <<<18 2>&1 >/dev/null)
   awk -v n="$teams" -v t="$t" -v s="$start_up" -v k="$peak" \
     'BEGIN {printf "  %6d teams: %6.2f us per team, peak resident memory %5.2f MB\n", n, (t - s) / n, k / 1024}'
