@@ -21,16 +21,6 @@ static_assert(kPadding >= scan::kBlock && kPadding > scan::kDigitWindow + 1);
 // A header name longer than this matches no key, so only this much of it is kept.
 constexpr std::size_t kLongestKey = 4;
 
-constexpr std::array<bool, 256> blank_table() {
-  std::array<bool, 256> blank{};
-  for (std::size_t c = 0; c < blank.size(); ++c) {
-    blank[c] = is_white_space(static_cast<unsigned char>(c));
-  }
-  return blank;
-}
-
-constexpr std::array<bool, 256> kBlank = blank_table();
-
 enum class Line : std::uint8_t { kHeader, kSeparator, kRow };
 
 // What the bytes of the current token are for; kNone while between tokens.
@@ -144,7 +134,7 @@ const unsigned char* continue_token(Reader& r, const unsigned char* p, const uns
           magnitude = magnitude * 10U + digit;
         }
         r.magnitude = magnitude;
-        if (p == end || kBlank[*p]) return p;
+        if (p == end || scan::kBlank[*p]) return p;
         r.digits_ended = true;
       }
       break;
@@ -153,7 +143,7 @@ const unsigned char* continue_token(Reader& r, const unsigned char* p, const uns
       const std::span<char> into = r.use == Use::kText
                                        ? r.text.first(r.text.size() - 1)  // the last byte stays NUL
                                        : std::span<char>(r.header_name);
-      for (; p != end && !kBlank[*p]; ++p) {
+      for (; p != end && !scan::kBlank[*p]; ++p) {
         if (r.length < into.size()) into[r.length] = static_cast<char>(*p);
         // A header name only needs to be known as too long, so its length stops there.
         if (r.length < into.size() || r.use == Use::kText) ++r.length;
@@ -161,7 +151,7 @@ const unsigned char* continue_token(Reader& r, const unsigned char* p, const uns
       return p;
     }
   }
-  while (p != end && !kBlank[*p]) ++p;
+  while (p != end && !scan::kBlank[*p]) ++p;
   return p;
 }
 
@@ -183,7 +173,7 @@ const unsigned char* stream_line(Reader& r, const unsigned char* p, const unsign
     end_token(r);
   }
   for (;;) {
-    while (kBlank[*p]) {
+    while (scan::kBlank[*p]) {
       if (*p++ == '\n') {
         finish_line(r, std::min(r.tokens, kMaxColumns));
         return p;
@@ -200,20 +190,13 @@ const unsigned char* stream_line(Reader& r, const unsigned char* p, const unsign
 // The whole-line path, for lines that lie in one chunk: tokens are found through a bit map of
 // the line, one bit per byte, built a block of 64 bytes at a time.
 
-// The bits of the line's block at `block` that lie inside tokens; none past the line's end.
-std::uint64_t inside_bits(const unsigned char* line, std::size_t length, std::size_t block) {
-  const std::uint64_t inside = scan::token_bits(line + block);
-  return length - block < scan::kBlock ? inside & ((std::uint64_t{1} << (length - block)) - 1)
-                                       : inside;
-}
-
 // Takes the names of a header line [line, line + length) whole.
 void scan_header(Reader& r, const unsigned char* line, std::size_t length) {
   int position = 0;
   const unsigned char* name = nullptr;  // the start of the name in progress
   std::uint64_t before = 0;             // bit 0: the byte before this block is inside a token
   for (std::size_t block = 0; block < length && position < kMaxColumns; block += scan::kBlock) {
-    const std::uint64_t inside = inside_bits(line, length, block);
+    const std::uint64_t inside = scan::line_bits(line, length, block);
     // A bit at each name's first byte and at the first blank byte after it.
     std::uint64_t edges = inside ^ (inside << 1 | before);
     before = inside >> 63;
@@ -241,7 +224,7 @@ void convert(Reader& r, std::size_t at, const unsigned char* token) {
   }
   const std::span<char> text = column.text(r.row);
   std::fill(text.begin(), text.end(), '\0');
-  for (std::size_t i = 0; i + 1 < text.size() && !kBlank[token[i]]; ++i) {
+  for (std::size_t i = 0; i + 1 < text.size() && !scan::kBlank[token[i]]; ++i) {
     text[i] = static_cast<char>(token[i]);
   }
 }
@@ -254,7 +237,7 @@ int scan_row(Reader& r, const unsigned char* line, std::size_t length) {
   std::size_t next = 0;      // the next of the wanted positions
   std::uint64_t before = 0;  // bit 0: the byte before this block is inside a token
   for (std::size_t block = 0; block < length; block += scan::kBlock) {
-    const std::uint64_t inside = inside_bits(line, length, block);
+    const std::uint64_t inside = scan::line_bits(line, length, block);
     std::uint64_t starts = inside & ~(inside << 1 | before);
     before = inside >> 63;
     int in_block = scan::count_bits(starts);  // of the tokens starting here, those not passed yet

@@ -3,10 +3,13 @@
 // step, and where the machine has one (SSE2 on x86-64, NEON on AArch64) a 128-bit vector form.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "roster/roster.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -168,6 +171,21 @@ inline std::uint32_t digit_bits(const unsigned char* p) {
   return digit_bits_portable(p);
 #endif
 }
+
+// token_bits for the block at offset block of a line [line, line + length): no bits past its end.
+inline std::uint64_t line_bits(const unsigned char* line, std::size_t length, std::size_t block) {
+  const std::uint64_t inside = token_bits(line + block);
+  return length - block < kBlock ? inside & ((std::uint64_t{1} << (length - block)) - 1) : inside;
+}
+
+// The byte-at-a-time test, for the token-by-token path: true where a byte is white space.
+inline constexpr std::array<bool, 256> kBlank = [] {
+  std::array<bool, 256> blank{};
+  for (std::size_t c = 0; c < blank.size(); ++c) {
+    blank[c] = is_white_space(static_cast<unsigned char>(c));
+  }
+  return blank;
+}();
 
 // The value of eight digits 0..9, one per byte, the most significant in the lowest byte.
 constexpr std::uint32_t eight_digits(std::uint64_t digits) {
