@@ -178,14 +178,16 @@ inline std::uint64_t line_bits(const unsigned char* line, std::size_t length, st
   return length - block < kBlock ? inside & ((std::uint64_t{1} << (length - block)) - 1) : inside;
 }
 
-// The byte-at-a-time test, for the token-by-token path: true where a byte is white space.
-inline constexpr std::array<bool, 256> kBlank = [] {
+constexpr std::array<bool, 256> blank_table() {
   std::array<bool, 256> blank{};
   for (std::size_t c = 0; c < blank.size(); ++c) {
     blank[c] = is_white_space(static_cast<unsigned char>(c));
   }
   return blank;
-}();
+}
+
+// The byte-at-a-time test, for the token-by-token path: true where a byte is white space.
+inline constexpr std::array<bool, 256> kBlank = blank_table();
 
 // The value of eight digits 0..9, one per byte, the most significant in the lowest byte.
 constexpr std::uint32_t eight_digits(std::uint64_t digits) {
