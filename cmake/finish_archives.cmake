@@ -1,17 +1,14 @@
 # Run by CPack after each generator has written its archive, before the archive is copied to
 # CPACK_PACKAGE_DIRECTORY: normalizes the archive, then adds its line to SHA256SUMS there, in
 # the format that sha256sum -c reads. Lines of archives no longer in that folder are dropped.
-# The date that the staging script chose.
-if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  set(CPACK_QUORVEL_SOURCE_DATE "$ENV{SOURCE_DATE_EPOCH}")
-endif()
+# The date is the one the staging script put into SOURCE_DATE_EPOCH.
 if(NOT CPACK_QUORVEL_PYTHON)
   message(FATAL_ERROR "The release archives need python3 to be written in a fixed form.")
 endif()
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   execute_process(
     COMMAND ${CPACK_QUORVEL_PYTHON} ${CPACK_QUORVEL_SOURCE_DIR}/packaging/normalize_archive.py
-            ${package} ${CPACK_QUORVEL_SOURCE_DATE}
+            ${package} $ENV{SOURCE_DATE_EPOCH}
     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 

@@ -66,9 +66,6 @@ PlayerRecord clean_record() {
 
 namespace {
 
-// A header name longer than every key matches none.
-constexpr std::size_t kLongestKey = 4;
-
 // A name of up to four bytes and its length packed into one integer, so that a header name is
 // matched against a key by one integer comparison.
 constexpr std::uint64_t pack(std::string_view name) {
@@ -114,6 +111,14 @@ constexpr KeyTable key_table() {
 }
 
 constexpr KeyTable kKeyTable = key_table();
+
+constexpr bool keys_fit() {
+  for (const RosterColumn& column : kColumnTable) {
+    if (column.key.size() > kLongestKey) return false;
+  }
+  return true;
+}
+static_assert(keys_fit(), "kLongestKey must cover every key, or a header name would miss it");
 
 }  // namespace
 

@@ -18,9 +18,6 @@ constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr std::size_t kPadding = 72;
 static_assert(kPadding >= scan::kBlock && kPadding > scan::kDigitWindow + 1);
 
-// A header name longer than this matches no key, so only this much of it is kept.
-constexpr std::size_t kLongestKey = 4;
-
 enum class Line : std::uint8_t { kHeader, kSeparator, kRow };
 
 // What the bytes of the current token are for; kNone while between tokens.
@@ -56,7 +53,7 @@ struct Reader {
   Use use = Use::kNone;
   int position = 0;
   std::size_t length = 0;
-  std::array<char, kLongestKey + 1> header_name;
+  std::array<char, kLongestKey + 1> header_name;  // as much as a name that can match a key
   std::span<char> text{};
   std::int32_t PlayerRecord::*number = nullptr;
   bool negative = false;

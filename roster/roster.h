@@ -10,11 +10,12 @@
 
 namespace quorvel {
 
-inline constexpr int kMaxPlayers = 51;       // players per team; the table's last slot
-inline constexpr int kMaxColumns = 31;       // tokens taken from any one roster line
-inline constexpr int kMinPlayerTokens = 19;  // fewer tokens than this and a line is no player
-inline constexpr int kNameWidth = 34;        // characters kept of a player's name
-inline constexpr int kNatWidth = 4;          // characters kept of a nationality
+inline constexpr int kMaxPlayers = 51;         // players per team; the table's last slot
+inline constexpr int kMaxColumns = 31;         // tokens taken from any one roster line
+inline constexpr int kMinPlayerTokens = 19;    // fewer tokens than this and a line is no player
+inline constexpr int kNameWidth = 34;          // characters kept of a player's name
+inline constexpr int kNatWidth = 4;            // characters kept of a nationality
+inline constexpr std::size_t kLongestKey = 4;  // characters of the longest column key
 
 // One player's values; each field belongs to the roster column of the same key (`kab` to "KAb").
 struct PlayerRecord {

@@ -11,12 +11,15 @@
 
 #include "roster/roster.h"
 
+// QUORVEL_SCAN_VECTOR is defined where the machine has a vector form of the tests below.
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define QUORVEL_SCAN_SSE2 1
+#define QUORVEL_SCAN_VECTOR 1
 #elif defined(__ARM_NEON) && defined(__aarch64__)
 #include <arm_neon.h>
 #define QUORVEL_SCAN_NEON 1
+#define QUORVEL_SCAN_VECTOR 1
 #endif
 
 namespace quorvel::scan {
@@ -24,13 +27,6 @@ namespace quorvel::scan {
 // Bytes that the block tests take at a time.
 inline constexpr std::size_t kBlock = 64;
 inline constexpr std::size_t kDigitWindow = 16;
-
-// True where the machine has a vector form of the tests below.
-#if defined(QUORVEL_SCAN_SSE2) || defined(QUORVEL_SCAN_NEON)
-inline constexpr bool kHasVector = true;
-#else
-inline constexpr bool kHasVector = false;
-#endif
 
 // The number of set bits. The x86-64 baseline has no instruction for it, and std::popcount then
 // calls into the compiler's runtime, so this counts in a few multiplications instead.
@@ -155,22 +151,14 @@ inline std::uint32_t digit_bits_vector(const unsigned char* p) {
 }
 #endif
 
-// The forms the reader uses: the vector one where there is one.
-inline std::uint64_t token_bits(const unsigned char* p) {
-#if defined(QUORVEL_SCAN_SSE2) || defined(QUORVEL_SCAN_NEON)
-  return token_bits_vector(p);
+// The forms the reader uses: the vector ones where there are any.
+#if defined(QUORVEL_SCAN_VECTOR)
+inline std::uint64_t token_bits(const unsigned char* p) { return token_bits_vector(p); }
+inline std::uint32_t digit_bits(const unsigned char* p) { return digit_bits_vector(p); }
 #else
-  return token_bits_portable(p);
+inline std::uint64_t token_bits(const unsigned char* p) { return token_bits_portable(p); }
+inline std::uint32_t digit_bits(const unsigned char* p) { return digit_bits_portable(p); }
 #endif
-}
-
-inline std::uint32_t digit_bits(const unsigned char* p) {
-#if defined(QUORVEL_SCAN_SSE2) || defined(QUORVEL_SCAN_NEON)
-  return digit_bits_vector(p);
-#else
-  return digit_bits_portable(p);
-#endif
-}
 
 // token_bits for the block at offset block of a line [line, line + length): no bits past its end.
 inline std::uint64_t line_bits(const unsigned char* line, std::size_t length, std::size_t block) {
