@@ -2,22 +2,13 @@
 
 #include <sys/stat.h>
 
-// The one platform seam: the sharing and the Unicode names that Windows needs said explicitly.
-#if defined(_WIN32)
-#include <share.h>
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#endif
-
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "app/pause.h"
+#include "platform/platform.h"
 #include "roster/roster.h"
 #include "stats/statistics.h"
 
@@ -26,6 +17,10 @@ namespace {
 
 constexpr const char* kTeamList = "teams.dir";
 constexpr const char* kSums = "quorvel.txt";
+
+// The longest team name held. It is above every system's limit for a path (4,096 bytes on Linux,
+// 32,767 UTF-16 units on Windows), so a longer token names no file.
+constexpr std::size_t kMaxTeamName = std::size_t{64} * 1024;
 
 // Opens path for reading in text mode; a directory counts as a file that cannot be opened.
 std::FILE* open_for_reading(const char* path) {
@@ -44,24 +39,64 @@ std::FILE* open_for_reading(const char* path) {
   pause_and_exit(1);
 }
 
-[[noreturn]] void fail_roster(const std::string& token) {
+// Reports a roster that cannot be opened. A token longer than the name held goes on in rest,
+// where it is read to its end and shown as it comes.
+[[noreturn]] void fail_roster(std::string_view token, std::FILE* rest = nullptr) {
   say("Failed to open file ");
   say(token);
+  if (rest != nullptr) {
+    std::string piece;
+    for (int c = std::getc(rest); c != EOF && !is_white_space(static_cast<unsigned char>(c));
+         c = std::getc(rest)) {
+      piece.push_back(static_cast<char>(c));
+      if (piece.size() == kMaxTeamName) {
+        say(piece);
+        piece.clear();
+      }
+    }
+    say(piece);
+  }
   say("\n");
   pause_and_exit(1);
 }
 
-// Puts the next token of the team list into token; returns false at its end.
-bool next_team(std::FILE* list, std::string& token) {
+struct TeamList {
+  std::FILE* file;
+  bool at_start = true;  // no byte has been read yet
+};
+
+enum class Team : std::uint8_t {
+  kEnd,      // the list has no further token
+  kName,     // token holds the whole name
+  kTooLong,  // token holds the first kMaxTeamName bytes; the rest is still in the list
+};
+
+// Puts the next token of the team list into token.
+Team next_team(TeamList& list, std::string& token) {
   token.clear();
-  int c = 0;
-  do {
-    c = std::getc(list);
-  } while (c != EOF && is_white_space(static_cast<unsigned char>(c)));
-  for (; c != EOF && !is_white_space(static_cast<unsigned char>(c)); c = std::getc(list)) {
+  int c = std::getc(list.file);
+  if (list.at_start) {
+    list.at_start = false;
+    // A byte order mark is skipped; the bytes of one cut short start the first name.
+    std::size_t matched = 0;
+    while (matched < kByteOrderMark.size() &&
+           c == static_cast<unsigned char>(kByteOrderMark[matched])) {
+      ++matched;
+      c = std::getc(list.file);
+    }
+    if (matched < kByteOrderMark.size()) token.assign(kByteOrderMark.substr(0, matched));
+  }
+  if (token.empty()) {
+    while (c != EOF && is_white_space(static_cast<unsigned char>(c))) c = std::getc(list.file);
+  }
+  for (; c != EOF && !is_white_space(static_cast<unsigned char>(c)); c = std::getc(list.file)) {
+    if (token.size() == kMaxTeamName) {
+      (void)std::ungetc(c, list.file);
+      return Team::kTooLong;
+    }
     token.push_back(static_cast<char>(c));
   }
-  return !token.empty();
+  return token.empty() ? Team::kEnd : Team::kName;
 }
 
 // Writes "\n<token> <sum>" to sums and flushes it; returns false if any of it failed.
@@ -75,74 +110,7 @@ bool write_team_line(std::FILE* sums, const std::string& token, std::int64_t sum
          std::fflush(sums) == 0;
 }
 
-#if defined(_WIN32)
-// Returns the UTF-16 form of a UTF-8 text, or an empty one if Windows refuses the conversion.
-std::wstring utf16(std::string_view text) {
-  const int length = static_cast<int>(text.size());
-  const int units =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-  if (units <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), units) !=
-      units) {
-    return {};
-  }
-  return wide;
-}
-#endif
-
 }  // namespace
-
-bool is_unicode_name(std::string_view name) {
-  bool beyond_ascii = false;
-  for (std::size_t i = 0; i < name.size();) {
-    const auto lead = static_cast<unsigned char>(name[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    beyond_ascii = true;
-    // The lead byte fixes the length and the range of the second byte; the ranges leave out
-    // overlong forms, UTF-16 surrogates and code points beyond U+10FFFF.
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (name.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(name[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
-    }
-    i += length;
-  }
-  return beyond_ascii;
-}
-
-std::FILE* open_text(const char* path, const char* mode) {
-#if defined(_WIN32)
-  // Notepad saves team lists in UTF-8, so such a name means its Unicode form; any other name
-  // is read in the ANSI code page, as a list saved in that code page needs.
-  if (is_unicode_name(path)) {
-    const std::wstring wide = utf16(path);
-    if (!wide.empty()) return _wfsopen(wide.c_str(), utf16(mode).c_str(), _SH_DENYNO);
-  }
-  return _fsopen(path, mode, _SH_DENYNO);
-#else
-  return std::fopen(path, mode);
-#endif
-}
 
 int run() {
   std::FILE* teams = open_for_reading(kTeamList);
@@ -154,8 +122,10 @@ int run() {
   // The reader converts only what the sum will read; every other field keeps its clean value.
   const ColumnSet columns = columns_read_by(statistic);
   static PlayerTable table{};
+  TeamList list{teams};
   std::string token;
-  while (next_team(teams, token)) {
+  for (Team team; (team = next_team(list, token)) != Team::kEnd;) {
+    if (team == Team::kTooLong) fail_roster(token, teams);
     // No file name holds a NUL byte, so such a token names no file at all.
     // A directory opens but fails to read, so the read error check below refuses it.
     std::FILE* roster =

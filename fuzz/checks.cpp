@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "roster/roster.h"
@@ -104,6 +105,19 @@ std::string check_roster(const std::uint8_t* data, std::size_t size) {
     const Result pieces = read(bytes, kMaxPlayers, chunk, kAllColumns);
     if (pieces.n != whole.n || !same_players(pieces, whole, whole.n)) {
       return "reading " + std::to_string(chunk) + " bytes at a time reads other players";
+    }
+  }
+
+  // A byte order mark before the roster is skipped, however the reads split it; the input's own
+  // mark, if it has one, then counts as text.
+  if (!bytes.starts_with(kByteOrderMark)) {
+    const std::string marked = std::string(kByteOrderMark) + std::string(bytes);
+    for (const std::size_t chunk : {0U, 1U, 2U}) {
+      const Result read_marked = read(marked, kMaxPlayers, chunk, kAllColumns);
+      if (read_marked.n != whole.n || !same_players(read_marked, whole, whole.n)) {
+        return "a byte order mark, read " + std::to_string(chunk) +
+               " bytes at a time, reads other players";
+      }
     }
   }
 

@@ -7,8 +7,8 @@
 
 namespace quorvel {
 
-// Reads data as a roster with several capacities, read sizes, line ends and column sets and
-// returns what broke the reader's invariants, or an empty string.
+// Reads data as a roster with several capacities, read sizes, line ends and column sets, and with
+// a byte order mark before it; returns what broke the reader's invariants, or an empty string.
 std::string check_roster(const std::uint8_t* data, std::size_t size);
 
 // Reads data as the menu answer and returns how the result or the bytes left unread differ

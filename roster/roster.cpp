@@ -38,7 +38,7 @@ struct Reader {
   int stored = 0;
   bool full = false;  // no further line is wanted
   Line line = Line::kHeader;
-  int tokens = 0;    // tokens begun on the current line
+  int tokens = 0;    // tokens begun on the current line, up to kMaxColumns
   PlayerRecord row;  // the line being read
 
   // What the header made of each column position, for the rows; column_of is set where use_of
@@ -91,7 +91,10 @@ void finish_line(Reader& r, int tokens) {
 // with the state above, however its bytes are split.
 
 void begin_token(Reader& r) {
-  r.position = r.tokens++;
+  // The count is exact up to kMaxColumns, which is all a line is read for, and stops there, so
+  // that no line is too long for it.
+  r.position = r.tokens;
+  if (r.tokens < kMaxColumns) ++r.tokens;
   r.length = 0;
   r.use = Use::kIgnore;
   if (r.position >= kMaxColumns || r.line == Line::kSeparator) return;
@@ -307,10 +310,30 @@ int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, C
                           std::size_t chunk, unsigned char* buffer) {
   static const PlayerRecord clean = clean_record();
   Reader r(table, std::clamp(capacity, 0, kMaxPlayers), clean, columns);
+  // Bytes of a byte order mark matched at the start of the stream; the reads may split it.
+  std::size_t mark = 0;
+  bool at_start = true;
   for (;;) {
     const std::size_t got = std::fread(buffer, 1, chunk, stream);
     std::fill_n(buffer + got, kPadding, '\0');
-    feed(r, buffer, buffer + got);
+    const unsigned char* p = buffer;
+    if (at_start) {
+      while (p != buffer + got && mark < kByteOrderMark.size() &&
+             *p == static_cast<unsigned char>(kByteOrderMark[mark])) {
+        ++p;
+        ++mark;
+      }
+      // A mark cut short, by another byte or by the end, was the start of the header.
+      if (mark == kByteOrderMark.size()) {
+        at_start = false;
+      } else if (p != buffer + got || got < chunk) {
+        at_start = false;
+        std::array<unsigned char, kByteOrderMark.size() + kPadding> cut{};
+        std::copy_n(kByteOrderMark.begin(), mark, cut.begin());
+        feed(r, cut.data(), cut.data() + mark);
+      }
+    }
+    feed(r, p, buffer + got);
     if (r.full) return r.stored;
     // A short read means end of file or a read error: either way the last line is complete.
     if (got < chunk) break;

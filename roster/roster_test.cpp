@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -314,7 +316,7 @@ TEST(ReadRoster, ReadsLongLinesWhole) {
 TEST(ReadRoster, TokensMayStraddleTheReadBuffer) {
   // The padding moves the row's values across every offset of the reader's 64 KiB buffer.
   const std::string header =
-      "Pad Gls Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Inj Sus\n";
+      "Pad Gls Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Inj Sus Abl\n";
   const std::string head = roster(header, "");
   for (std::size_t shift = 0; shift < 48; ++shift) {
     const std::size_t pad = 65536 - head.size() - 20 + shift;
@@ -371,6 +373,118 @@ TEST(ReadRoster, CarriageReturnsAndOtherWhiteSpaceSeparateTokens) {
   EXPECT_EQ(mixed.table[1].age, 24);
   EXPECT_EQ(mixed.table[1].abl, 0);  // 0xA0 is a token of its own, not white space
 }
+
+TEST(ReadRoster, SkipsAByteOrderMarkAtTheStartOnly) {
+  // Gls comes first, so a mark taken for part of the header would hide the goals.
+  const std::string header =
+      "Gls Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Inj Sus Abl\n";
+  const std::string rows = "5 Ann eng 24 1 12 9 3 7 20 0 14 22 9 6 11 0 0 650\n";
+  const std::string mark(kByteOrderMark);
+  const Read plain = read(roster(header, rows));
+  ASSERT_EQ(plain.n, 1);
+  ASSERT_EQ(plain.table[1].gls, 5);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::int32_t gls;
+  };
+  const Case cases[] = {
+      {"a mark", mark + roster(header, rows), 5},
+      {"a mark before a blank", mark + " " + roster(header, rows), 5},
+      {"two marks", mark + mark + roster(header, rows), 0},
+      {"a mark cut short", mark.substr(0, 2) + roster(header, rows), 0},
+      {"a mark's first byte", mark.substr(0, 1) + roster(header, rows), 0},
+      {"a blank, then a mark", " " + mark + roster(header, rows), 0},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {0U, 1U, 2U, 3U, 4U, 5U}) {
+      const Read r = read(c.text, kMaxPlayers, stale_table(), chunk);
+      ASSERT_EQ(r.n, 1) << c.what << ", chunk " << chunk;
+      EXPECT_EQ(r.table[1].gls, c.gls) << c.what << ", chunk " << chunk;
+      EXPECT_STREQ(r.table[1].name.data(), "Ann") << c.what << ", chunk " << chunk;
+    }
+  }
+  // Anywhere else, the mark is three ordinary bytes of a token.
+  const Read inside = read(roster(header, mark + rows + rows.substr(0, 2) + mark + rows.substr(2)));
+  ASSERT_EQ(inside.n, 2);
+  EXPECT_EQ(inside.table[1].gls, 0);
+  EXPECT_STREQ(inside.table[2].name.data(),
+               "\xEF\xBB\xBF"
+               "Ann");
+  // A roster that is nothing but a mark, or part of one, has no players.
+  for (const std::size_t length : {1U, 2U, 3U}) {
+    EXPECT_EQ(read(mark.substr(0, length)).n, 0) << length;
+  }
+}
+
+#if defined(__GLIBC__)
+// A stream of a header, a separator, one row of more than 2^31 tokens and two ordinary rows,
+// made as it is read: the row alone is 4 GB.
+class HugeRow {
+ public:
+  static constexpr std::uint64_t kTokens = (std::uint64_t{1} << 31) + 4;
+  static constexpr std::string_view kHeader =
+      "Gls Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Inj Sus Abl\n--\n";
+  static constexpr std::string_view kTail =
+      "\n5 Ann eng 24 1 12 9 3 7 20 0 14 22 9 6 11 0 0 650\n6 Bea eng 24 1 12 9 3 7 20 0 14 22 9 6 "
+      "11 0 0 650\n";
+
+  std::FILE* open() { return fopencookie(this, "r", {&HugeRow::read, nullptr, nullptr, nullptr}); }
+
+ private:
+  static ssize_t read(void* cookie, char* into, std::size_t size) {
+    auto& self = *static_cast<HugeRow*>(cookie);
+    const std::uint64_t row = 2 * kTokens;  // "7 " for each token
+    const std::uint64_t total = kHeader.size() + row + kTail.size();
+    std::size_t given = 0;
+    while (given < size && self.at < total) {
+      const std::uint64_t at = self.at;
+      std::size_t n = 0;
+      if (at < kHeader.size()) {
+        n = std::min<std::size_t>(size - given, kHeader.size() - at);
+        std::memcpy(into + given, kHeader.data() + at, n);
+      } else if (at < kHeader.size() + row) {
+        const std::uint64_t left = kHeader.size() + row - at;
+        n = static_cast<std::size_t>(
+            std::min<std::uint64_t>(std::min(size - given, kPattern.size() - 1), left));
+        std::memcpy(into + given, kPattern.data() + ((at - kHeader.size()) & 1), n);
+      } else {
+        const auto from = static_cast<std::size_t>(at - kHeader.size() - row);
+        n = std::min<std::size_t>(size - given, kTail.size() - from);
+        std::memcpy(into + given, kTail.data() + from, n);
+      }
+      given += n;
+      self.at += n;
+    }
+    return static_cast<ssize_t>(given);
+  }
+
+  static inline const std::string kPattern = [] {
+    std::string pattern;
+    for (int i = 0; i < 32 * 1024; ++i) pattern += "7 ";
+    return pattern;
+  }();
+  std::uint64_t at = 0;
+};
+
+TEST(ReadRoster, CountsTheTokensOfALineOfAnyLength) {
+  // Only the first kMaxColumns tokens of the long row are used; the rows after it are read as
+  // ever.
+  HugeRow source;
+  std::FILE* stream = source.open();
+  ASSERT_NE(stream, nullptr);
+  PlayerTable table = stale_table();
+  const int n = read_roster(stream, table, kMaxPlayers);
+  (void)std::fclose(stream);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(table[1].gls, 7);
+  EXPECT_STREQ(table[1].name.data(), "7");
+  EXPECT_EQ(table[2].gls, 5);
+  EXPECT_STREQ(table[2].name.data(), "Ann");
+  EXPECT_EQ(table[3].gls, 6);
+  EXPECT_STREQ(table[3].name.data(), "Bea");
+}
+#endif
 
 }  // namespace
 }  // namespace quorvel

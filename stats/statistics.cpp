@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/pause.h"
+#include "platform/platform.h"
 
 namespace quorvel {
 

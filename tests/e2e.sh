@@ -176,6 +176,27 @@ t names-not-utf8 0 $'18\n' $'x\303.txt x\301\251.txt' \
   "$MENU"$'\nIncluded x\303.txt\nIncluded x\301\251.txt' $'\nx\303.txt 11\nx\301\251.txt 7' \
   code_page_files
 
+# A byte order mark at the start of the team list or of a roster is skipped, on every platform;
+# a second mark, or one cut short, is part of the first name.
+MARK=$'\357\273\277' CUT_MARK=$'\357\273'
+gls_first() {
+  printf '%sGls Name Nat Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Ass DP Inj Sus Abl\n--\n' "$2" >"$1"
+  printf '%s Ann eng 24 1 12 9 3 7 20 0 14 22 9 6 11 0 0 650\n' 5 6 >>"$1"
+}
+t list-with-a-mark 0 $'18\n' "$MARK$UTF8_NAME"$'\r\nb.txt\r\n' \
+  "$MENU"$'\nIncluded '"$UTF8_NAME"$'\nIncluded b.txt' $'\n'"$UTF8_NAME 11"$'\nb.txt 7' \
+  'cp a.txt "$UTF8_NAME"'
+t roster-with-a-mark 0 $'18\n' 'marked.txt a.txt' "$MENU"$'\nIncluded marked.txt\nIncluded a.txt' \
+  $'\nmarked.txt 11\na.txt 11' 'gls_first marked.txt "$MARK"'
+t two-marks-in-list 0 $'18\n' "$MARK${MARK}a.txt" "$MENU"$'\nIncluded '"${MARK}a.txt" \
+  $'\n'"${MARK}a.txt 11" 'cp a.txt "${MARK}a.txt"'
+t two-marks-in-roster 0 $'18\n' 'marked.txt' "$MENU"$'\nIncluded marked.txt' $'\nmarked.txt 0' \
+  'gls_first marked.txt "$MARK$MARK"'
+t cut-mark-in-list 1 $'18\n' "${CUT_MARK}a.txt" \
+  "$MENU"'Failed to open file '"${CUT_MARK}a.txt"$'\n'"$PAUSE" ''
+t cut-mark-in-roster 0 $'18\n' 'marked.txt' "$MENU"$'\nIncluded marked.txt' $'\nmarked.txt 0' \
+  'gls_first marked.txt "$CUT_MARK"'
+
 # Pipes, devices and full disks, as Linux has them.
 # Only directories are refused: pipes and devices are read like files.
 ((posix)) && t device-roster 0 $'1\n' '/dev/null' "$MENU"$'\nIncluded /dev/null' $'\n/dev/null 0'

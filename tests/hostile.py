@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Hostile inputs, end to end: rosters of random and unusual bytes, huge lines and tokens, a
-1 GB tail, a team list of 100,000 names, closed standard input and a run killed while it waits.
+1 GB tail, a team list of 100,000 names, a team name of 100 MB, closed standard input and a run
+killed while it waits.
 Each case asserts the whole console output, the exit status and the bytes of quorvel.txt; the
 big ones also assert that the peak resident memory stays near that of a small run.
 
@@ -260,6 +261,17 @@ def main():
         want_out, want_sums = expected(["a.txt"], [4])
         check("nul-in-team-name", run(folder), 1,
               want_out + b"Failed to open file a.txt\x00b.txt\n" + PAUSE, want_sums)
+
+    if wanted("long-team-name"):
+        # A 100 MB token in the team list names no file: it is reported whole, as it is read,
+        # without being held.
+        name = b"N" * 100_000_000
+        folder = league({"a.txt": HEADER + b"---\n" + ROW})
+        with open(os.path.join(folder, "teams.dir"), "wb") as f:
+            f.write(b"a.txt\n" + name + b"\na.txt\n")
+        want_out, want_sums = expected(["a.txt"], [4])
+        check("long-team-name of 100 MB", run(folder), 1,
+              want_out + b"Failed to open file " + name + b"\n" + PAUSE, want_sums, limit)
 
     if wanted("stdin-closed"):
         folder = league({"a.txt": HEADER + b"---\n" + ROW})

@@ -1,4 +1,4 @@
-#include "app/run.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,98 @@
+// Windows: explicit sharing, Unicode names, and a console that is written characters, not bytes.
+#include <share.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace quorvel {
+namespace {
+
+// Returns text converted from code_page to UTF-16, or an empty text if Windows refuses it.
+std::wstring utf16(std::string_view text, UINT code_page) {
+  if (text.empty() || text.size() > INT_MAX) return {};
+  const int length = static_cast<int>(text.size());
+  // Only UTF-8 has bytes that can be invalid; the ANSI code pages map every byte.
+  const DWORD flags = code_page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+  const int units = MultiByteToWideChar(code_page, flags, text.data(), length, nullptr, 0);
+  if (units <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  if (MultiByteToWideChar(code_page, flags, text.data(), length, wide.data(), units) != units) {
+    return {};
+  }
+  return wide;
+}
+
+// The code page that a name's bytes are read in, by the rule that open_text follows.
+UINT code_page_of(std::string_view name) { return is_unicode_name(name) ? CP_UTF8 : CP_ACP; }
+
+// Standard output's console, or nullptr when standard output is a file or a pipe. Decided once:
+// which it is does not change during a run.
+HANDLE console() {
+  static const HANDLE handle = [] {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return out != nullptr && out != INVALID_HANDLE_VALUE && GetConsoleMode(out, &mode) != 0
+               ? out
+               : nullptr;
+  }();
+  return handle;
+}
+
+void write_bytes(std::string_view text) { (void)std::fwrite(text.data(), 1, text.size(), stdout); }
+
+}  // namespace
+
+std::FILE* open_text(const char* path, const char* mode) {
+  // Notepad saves team lists in UTF-8, so such a name means its Unicode form; any other name
+  // is read in the ANSI code page, as a list saved in that code page needs.
+  if (is_unicode_name(path)) {
+    const std::wstring wide = utf16(path, CP_UTF8);
+    if (!wide.empty()) return _wfsopen(wide.c_str(), utf16(mode, CP_UTF8).c_str(), _SH_DENYNO);
+  }
+  return _fsopen(path, mode, _SH_DENYNO);
+}
+
+void say(std::string_view text) {
+  const HANDLE out = console();
+  if (out == nullptr) {
+    write_bytes(text);
+    return;
+  }
+  // A console shows each byte in its own code page (437 or 850 in Western Europe), which is
+  // not the one a name was saved in; its characters show right whatever that code page is.
+  const std::wstring wide = utf16(text, code_page_of(text));
+  if (wide.empty()) {
+    write_bytes(text);
+    (void)std::fflush(stdout);
+    return;
+  }
+  std::wstring shown;
+  shown.reserve(wide.size() +
+                static_cast<std::size_t>(std::count(wide.begin(), wide.end(), L'\n')));
+  for (const wchar_t c : wide) {
+    if (c == L'\n') shown.push_back(L'\r');
+    shown.push_back(c);
+  }
+  // Consoles take large writes badly, so the text goes in pieces.
+  constexpr std::size_t kPiece = 4096;
+  for (std::size_t at = 0; at < shown.size();) {
+    std::size_t units = std::min(kPiece, shown.size() - at);
+    // A character beyond U+FFFF is two units, which stay together.
+    if (at + units < shown.size() && IS_HIGH_SURROGATE(shown[at + units - 1])) --units;
+    DWORD written = 0;
+    if (WriteConsoleW(out, shown.data() + at, static_cast<DWORD>(units), &written, nullptr) == 0) {
+      return;
+    }
+    at += units;
+  }
+}
+
+}  // namespace quorvel
