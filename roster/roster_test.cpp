@@ -459,11 +459,12 @@ class HugeRow {
     return static_cast<ssize_t>(given);
   }
 
-  static inline const std::string kPattern = [] {
+  static std::string repeat_tokens() {
     std::string pattern;
     for (int i = 0; i < 32 * 1024; ++i) pattern += "7 ";
     return pattern;
-  }();
+  }
+  static inline const std::string kPattern = repeat_tokens();
   std::uint64_t at = 0;
 };
 
