@@ -173,6 +173,14 @@ const unsigned char* stream_line(Reader& r, const unsigned char* p, const unsign
     end_token(r);
   }
   for (;;) {
+    if (r.tokens == kMaxColumns) {
+      // No later token of the line is read, so only its end is looked for.
+      const auto* line_break = static_cast<const unsigned char*>(
+          std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (line_break == nullptr) return end;
+      finish_line(r, kMaxColumns);
+      return line_break + 1;
+    }
     while (scan::kBlank[*p]) {
       if (*p++ == '\n') {
         finish_line(r, std::min(r.tokens, kMaxColumns));
