@@ -1,5 +1,6 @@
-# Release archives: a .tar.gz and a .deb on Linux, a .zip for Windows, with SHA256SUMS beside
-# them. The same commit gives the same bytes, whatever the build folder and the time of the build.
+# Release archives: on Linux a .deb from the dynamic build and a .tar.gz from the static one, a
+# .zip for Windows; tools/release.sh gathers them with one SHA256SUMS. The same commit gives the
+# same bytes, whatever the build folder and the time of the build.
 
 # Every time stamp in the archives: SOURCE_DATE_EPOCH if set, else the last commit's time, else
 # (a tree without git history) the date kept with the version.
@@ -35,7 +36,11 @@ if(WIN32)
   file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
   string(REPLACE "\n" "\r\n" readme "${readme}")
   file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . PERMISSIONS ${data_permissions})
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/copyright copyright)
+  string(REPLACE "\n" "\r\n" copyright "${copyright}")
+  file(WRITE ${PROJECT_BINARY_DIR}/copyright.txt "${copyright}")
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/copyright.txt DESTINATION .
+    PERMISSIONS ${data_permissions})
   install(DIRECTORY examples/league DESTINATION examples FILE_PERMISSIONS ${data_permissions})
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
@@ -58,13 +63,18 @@ else()
     DESTINATION ${CMAKE_INSTALL_DOCDIR} PERMISSIONS ${data_permissions})
   install(DIRECTORY examples/league DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
     FILE_PERMISSIONS ${data_permissions})
-  # Only the Debian package carries what lintian reads; cmake/cpack_generator.cmake leaves it out
-  # of the .tar.gz.
+  # Only the Debian package carries what lintian reads: a plain install leaves it out.
   install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-    RENAME quorvel PERMISSIONS ${data_permissions} COMPONENT debian)
-  set(CPACK_GENERATOR TGZ DEB)
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generator.cmake)
-  set(CPACK_QUORVEL_BINARY_DIR ${PROJECT_BINARY_DIR})
+    RENAME quorvel PERMISSIONS ${data_permissions} COMPONENT debian EXCLUDE_FROM_ALL)
+  # A Debian package is linked against the system's C library, as Debian's own programs are; the
+  # static program goes into the archive for every other Linux.
+  if(QUORVEL_STATIC)
+    set(CPACK_GENERATOR TGZ)
+  else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_INSTALL_CMAKE_PROJECTS
+      "${PROJECT_BINARY_DIR};quorvel;Unspecified;/;${PROJECT_BINARY_DIR};quorvel;debian;/")
+  endif()
 
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVEL_MAINTAINER}")
