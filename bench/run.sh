@@ -5,8 +5,11 @@
 # cache. Two league shapes: typical rosters, and wide ones (40 columns, long unknown columns,
 # CR LF, 45 players). Also shows how the cost per team grows with the league, the peak resident
 # memory, and quorvel / floor with the league's pages dropped from the cache before each run.
+# Last, the start-up: the static program of the Linux archives against this dynamic build and
+# against a static C program that does nothing, on an empty league and on one of 30 teams.
 #
-# usage: bench/run.sh            (PAIRS=N for more pairs, BENCH_DIR=folder for the leagues)
+# usage: bench/run.sh            (PAIRS=N for more pairs, BENCH_DIR=folder for the leagues,
+#                                 START_ROUNDS=N and START_RUNS=N for the start-up's rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pairs=${PAIRS:-11}
@@ -27,6 +30,9 @@ if ((${#needed[@]})); then
 fi
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
+cmake --preset release-static >/dev/null
+cmake --build --preset release-static >/dev/null
+static_quorvel=$PWD/build/release-static/app/quorvel
 build=$PWD/build/bench
 quorvel=$build/app/quorvel
 awk_script=$PWD/bench/sum.awk
@@ -90,6 +96,11 @@ for shape in typical wide; do
   others=(floor cat mawk gawk)
   [[ $shape == wide ]] && others=(floor)
   for other in "${others[@]}"; do pair "$shape" "$other"; done
+  if [[ $shape == typical ]]; then  # the static program of the Linux archives
+    quorvel=$static_quorvel
+    pair static floor
+    quorvel=$build/app/quorvel
+  fi
 done
 
 # The same, with the league read from the disk: its pages are dropped before every run.
@@ -120,4 +131,33 @@ for teams in "${sizes[@]:1}"; do
   peak=$("$build/tools/peak_rss" "$quorvel" <<<18 2>&1 >/dev/null)
   awk -v n="$teams" -v t="$t" -v s="$start_up" -v k="$peak" \
     'BEGIN {printf "  %6d teams: %6.2f us per team, peak resident memory %5.2f MB\n", n, (t - s) / n, k / 1024}'
+done
+
+# Start-up. Each round starts each program START_RUNS times from a C loop (bench/starts), the
+# programs taking turns round by round; the medians of the rounds' means are compared.
+printf '18\n' >"$work/answer"
+mkdir -p "$work/league-0" && : >"$work/league-0/teams.dir"
+rounds=${START_ROUNDS:-21}
+runs=${START_RUNS:-100}
+for teams in 0 30; do
+  cd "$( ((teams == 0)) && echo "$work/league-0" || league "$teams")"
+  programs=("$static_quorvel" "$quorvel")
+  ((teams == 0)) && programs+=("$build/bench/nothing")
+  declare -A means=()
+  for ((i = 0; i < rounds; i++)); do
+    for program in "${programs[@]}"; do
+      means[$program]+="$("$build/bench/starts" "$runs" "$work/answer" "$program") "
+    done
+  done
+  static=$(median ${means[$static_quorvel]})
+  dynamic=$(median ${means[$quorvel]})
+  echo "start-up on a league of $teams teams, medians of $rounds rounds of $runs runs:"
+  awk -v s="$static" -v d="$dynamic" \
+    'BEGIN {printf "  static / dynamic    = %5.2f   (static %6.1f us, dynamic %6.1f us)\n", s / d, s, d}'
+  if ((teams == 0)); then
+    nothing=$(median ${means[$build/bench/nothing]})
+    awk -v s="$static" -v n="$nothing" \
+      'BEGIN {printf "  static / do-nothing = %5.2f   (do-nothing static C program %6.1f us)\n", s / n, n}'
+  fi
+  unset means
 done
