@@ -134,28 +134,38 @@ for teams in "${sizes[@]:1}"; do
 done
 
 # Start-up. Each round starts each program START_RUNS times from a C loop (bench/starts), the
-# programs taking turns round by round; the medians of the rounds' means are compared.
+# programs taking turns; the medians of the rounds' means are compared.
 printf '18\n' >"$work/answer"
 mkdir -p "$work/league-0" && : >"$work/league-0/teams.dir"
 rounds=${START_ROUNDS:-21}
 runs=${START_RUNS:-100}
+# The programs run from fresh copies side by side: how and when a file was written changes how
+# its pages sit in the cache, which shows in a run this short.
+# They are stripped, as the archives ship them.
+mkdir -p "$work/programs"
+strip -o "$work/programs/static" "$static_quorvel"
+strip -o "$work/programs/dynamic" "$quorvel"
+strip -o "$work/programs/nothing" "$build/bench/nothing"
+static_quorvel=$work/programs/static
 for teams in 0 30; do
   cd "$( ((teams == 0)) && echo "$work/league-0" || league "$teams")"
-  programs=("$static_quorvel" "$quorvel")
-  ((teams == 0)) && programs+=("$build/bench/nothing")
+  programs=("$static_quorvel" "$work/programs/dynamic")
+  ((teams == 0)) && programs+=("$work/programs/nothing")
   declare -A means=()
   for ((i = 0; i < rounds; i++)); do
-    for program in "${programs[@]}"; do
+    # The order turns round by round, so that no program always follows the same one.
+    for ((j = 0; j < ${#programs[@]}; j++)); do
+      program=${programs[(i + j) % ${#programs[@]}]}
       means[$program]+="$("$build/bench/starts" "$runs" "$work/answer" "$program") "
     done
   done
   static=$(median ${means[$static_quorvel]})
-  dynamic=$(median ${means[$quorvel]})
+  dynamic=$(median ${means[$work/programs/dynamic]})
   echo "start-up on a league of $teams teams, medians of $rounds rounds of $runs runs:"
   awk -v s="$static" -v d="$dynamic" \
     'BEGIN {printf "  static / dynamic    = %5.2f   (static %6.1f us, dynamic %6.1f us)\n", s / d, s, d}'
   if ((teams == 0)); then
-    nothing=$(median ${means[$build/bench/nothing]})
+    nothing=$(median ${means[$work/programs/nothing]})
     awk -v s="$static" -v n="$nothing" \
       'BEGIN {printf "  static / do-nothing = %5.2f   (do-nothing static C program %6.1f us)\n", s / n, n}'
   fi
