@@ -1,15 +1,4 @@
-# Cross build for 64-bit ARM Linux with Debian's aarch64-linux-gnu compilers, run under qemu's
-# user-mode emulator: it tests the reader's NEON scans on a machine that has none.
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for 64-bit ARM Linux, run under qemu: it tests the reader's NEON scans on a machine
+# that has none, and makes the ARM archive.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-find_program(QUORVEL_QEMU NAMES qemu-aarch64 NO_CMAKE_FIND_ROOT_PATH)
-if(QUORVEL_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVEL_QEMU} -L /usr/aarch64-linux-gnu)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
