@@ -1,7 +1,5 @@
 #include "app/run.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -22,18 +20,6 @@ constexpr const char* kSums = "quorvel.txt";
 // 32,767 UTF-16 units on Windows), so a longer token names no file.
 constexpr std::size_t kMaxTeamName = std::size_t{64} * 1024;
 
-// Opens path for reading in text mode; a directory counts as a file that cannot be opened.
-std::FILE* open_for_reading(const char* path) {
-  std::FILE* file = open_text(path, "r");
-  if (file == nullptr) return nullptr;
-  struct stat status {};
-  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
-    (void)std::fclose(file);
-    return nullptr;
-  }
-  return file;
-}
-
 [[noreturn]] void fail(std::string_view message) {
   say(message);
   pause_and_exit(1);
@@ -43,19 +29,20 @@ std::FILE* open_for_reading(const char* path) {
 // where it is read to its end and shown as it comes.
 [[noreturn]] void fail_roster(std::string_view token, std::FILE* rest = nullptr) {
   say("Failed to open file ");
-  say(token);
+  std::string piece(token);
   if (rest != nullptr) {
-    std::string piece;
     for (int c = std::getc(rest); c != EOF && !is_white_space(static_cast<unsigned char>(c));
          c = std::getc(rest)) {
-      piece.push_back(static_cast<char>(c));
-      if (piece.size() == kMaxTeamName) {
-        say(piece);
-        piece.clear();
+      if (piece.size() >= kMaxTeamName) {
+        // A Windows console decodes each piece by itself, so no character is cut between two.
+        const std::size_t whole = whole_characters(piece);
+        say(std::string_view(piece).substr(0, whole));
+        piece.erase(0, whole);
       }
+      piece.push_back(static_cast<char>(c));
     }
-    say(piece);
   }
+  say(piece);
   say("\n");
   pause_and_exit(1);
 }
@@ -113,6 +100,7 @@ bool write_team_line(std::FILE* sums, const std::string& token, std::int64_t sum
 }  // namespace
 
 int run() {
+  prepare_console();
   std::FILE* teams = open_for_reading(kTeamList);
   if (teams == nullptr) fail("Error ! Unable to open file teams.dir");
   std::FILE* sums = open_text(kSums, "w");
@@ -143,7 +131,7 @@ int run() {
     }
     say("\nIncluded ");
     say(token);
-    (void)std::fflush(stdout);
+    flush_console();
   }
   if (std::ferror(teams) != 0) fail("Error ! Unable to open file teams.dir");
   (void)std::fclose(teams);

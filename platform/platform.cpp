@@ -1,6 +1,7 @@
 // The parts of the platform seam that are the same everywhere.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,6 +42,19 @@ bool is_unicode_name(std::string_view name) {
     i += length;
   }
   return beyond_ascii;
+}
+
+std::size_t whole_characters(std::string_view text) {
+  // A sequence is at most four bytes long, so only a lead byte among the last three can begin
+  // one that the end cuts short.
+  const std::size_t size = text.size();
+  for (std::size_t back = 1; back <= std::min<std::size_t>(3, size); ++back) {
+    const auto byte = static_cast<unsigned char>(text[size - back]);
+    if ((byte & 0xC0U) == 0x80U) continue;
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? size - back : size;
+  }
+  return size;
 }
 
 void pause_and_exit(int status) {

@@ -2,6 +2,7 @@
 // console and the one way the program stops on an error.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
@@ -10,15 +11,29 @@ namespace quorvel {
 // Returns true if name is valid UTF-8 and holds a byte of 0x80 or above.
 bool is_unicode_name(std::string_view name);
 
+// Returns the length of text without the UTF-8 sequence that the end of text cuts short, if any.
+std::size_t whole_characters(std::string_view text);
+
 // Opens path in text mode with a stdio mode ("r", "w"), letting other programs read and write
 // the file meanwhile; returns nullptr when it cannot be opened. On Windows a name for which
 // is_unicode_name holds is opened by its Unicode form, every other one in the ANSI code page.
 std::FILE* open_text(const char* path, const char* mode);
 
+// Opens path for reading as open_text does; returns nullptr for a directory, too.
+std::FILE* open_for_reading(const char* path);
+
+// Makes standard output a console that may go away: once its reader is gone (a closed pipe),
+// writes to it fail and the run goes on. Call it once, before any output.
+void prepare_console();
+
 // Writes text to standard output; a console that fails is not the run's failure. A file or a
-// pipe gets the bytes as they stand. A Windows console gets the characters they stand for,
-// read as open_text reads a name, with each line feed as CR LF.
+// pipe gets the bytes as they stand, on Windows with each line feed as CR LF (text mode). A
+// Windows console gets the characters they stand for, read as open_text reads a name, with each
+// line feed as CR LF; each call's text is decoded by itself.
 void say(std::string_view text);
+
+// Puts everything said so far on the console, or into the file or pipe that stands for it.
+void flush_console();
 
 // Shows "\nPress Enter.", flushes every output stream, waits for one character of standard input
 // (or its end) and ends the process with status.

@@ -39,6 +39,28 @@ TEST(IsUnicodeName, TakesValidUtf8BeyondAsciiOnly) {
   for (const Case& c : cases) EXPECT_EQ(is_unicode_name(c.name), c.unicode) << c.name;
 }
 
+// A long name goes to the console in pieces, each decoded by itself, so a piece must not end
+// inside a character.
+TEST(WholeCharacters, LeavesOutOnlyASequenceCutByTheEnd) {
+  struct Case {
+    std::string_view text;
+    std::size_t whole;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {"ab\xC3\xA9", 4},         // é whole
+      {"ab\xC3", 2},             // é cut after its lead byte
+      {"ab\xE2\x82", 2},         // € cut after two of three bytes
+      {"ab\xE2\x82\xAC", 5},     // € whole
+      {"a\xF0\x9F\x8F", 1},      // U+1F3C6 cut after three of four bytes
+      {"a\xF0\x9F\x8F\x86", 5},  // U+1F3C6 whole
+      {"\xA9\xA9\xA9", 3},       // continuation bytes alone: no sequence to keep whole
+      {"ab\xE9", 2},             // é in code page 1252 looks like a lead byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(whole_characters(c.text), c.whole) << c.text;
+}
+
 #if defined(_WIN32)
 constexpr const wchar_t* kUnicodeName = L"quorvel-open-text-t\u00E9st.txt";
 #endif

@@ -1,4 +1,7 @@
 // Linux and every other POSIX system: names are bytes, and so is the console.
+#include <sys/stat.h>
+
+#include <csignal>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -7,6 +10,25 @@ namespace quorvel {
 
 std::FILE* open_text(const char* path, const char* mode) { return std::fopen(path, mode); }
 
+std::FILE* open_for_reading(const char* path) {
+  std::FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return nullptr;
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+    (void)std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+void prepare_console() {
+  // A pager closed early or `| head` must not end the run: the write fails with EPIPE instead,
+  // which say ignores, while quorvel.txt is still written to its end.
+  (void)std::signal(SIGPIPE, SIG_IGN);
+}
+
 void say(std::string_view text) { (void)std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void flush_console() { (void)std::fflush(stdout); }
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 // Windows: explicit sharing, Unicode names, and a console that is written characters, not bytes.
 #include <share.h>
+#include <sys/stat.h>
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -60,6 +61,22 @@ std::FILE* open_text(const char* path, const char* mode) {
   return _fsopen(path, mode, _SH_DENYNO);
 }
 
+std::FILE* open_for_reading(const char* path) {
+  std::FILE* file = open_text(path, "r");
+  if (file == nullptr) return nullptr;
+  struct _stat64 status {};
+  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) == _S_IFDIR) {
+    (void)std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+// A closed pipe makes a write fail here; no signal ends the process.
+void prepare_console() {}
+
+void flush_console() { (void)std::fflush(stdout); }
+
 void say(std::string_view text) {
   const HANDLE out = console();
   if (out == nullptr) {
@@ -87,11 +104,13 @@ void say(std::string_view text) {
     std::size_t units = std::min(kPiece, shown.size() - at);
     // A character beyond U+FFFF is two units, which stay together.
     if (at + units < shown.size() && IS_HIGH_SURROGATE(shown[at + units - 1])) --units;
+    // A console may take fewer units than it was given; the rest goes in the next write.
     DWORD written = 0;
-    if (WriteConsoleW(out, shown.data() + at, static_cast<DWORD>(units), &written, nullptr) == 0) {
+    if (WriteConsoleW(out, shown.data() + at, static_cast<DWORD>(units), &written, nullptr) == 0 ||
+        written == 0) {
       return;
     }
-    at += units;
+    at += std::min<std::size_t>(written, units);
   }
 }
 

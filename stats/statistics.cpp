@@ -67,7 +67,7 @@ int ask_statistic() {
   say("\nQuorvel+ v3.0\nSum of:");
   for (const Statistic& statistic : kStatistics) say(statistic.menu_line);
   say("\n\n--> ");
-  (void)std::fflush(stdout);
+  flush_console();
   const int statistic = read_statistic(stdin);
   if (statistic == 0) {
     say("\nInput Error !!");

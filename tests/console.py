@@ -108,6 +108,18 @@ def main():
         if not screen.endswith(want):
             failures.append(f"after a missing roster the screen ends {screen[-120:]!r}, "
                             f"expected {want!r}")
+
+        # A name too long for any file goes to the screen in pieces: none may cut a character.
+        long_name = "a" * 65535 + "\u00e9\u00e9tail"
+        with open(os.path.join(folder, "teams.dir"), "wb") as f:
+            f.write(long_name.encode() + b"\r\n")
+        status, screen = run_on_terminal(folder, b"18\r")
+        want = "a" * 20 + "\u00e9\u00e9tail\n\nPress Enter."
+        if status != 1:
+            failures.append(f"after a long name: exit status {status}, expected 1")
+        if not screen.endswith(want):
+            failures.append(f"after a long name the screen ends {screen[-60:]!r}, "
+                            f"expected {want!r}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:

@@ -227,6 +227,45 @@ no_wait() {
 no_wait pause-takes-left-line-break-after-bad-answer $'26\n' 'a.txt'
 no_wait pause-takes-left-line-break-after-missing-roster $'18\n' 'missing.txt'
 
+# A reader that goes away early: standard output's (a pager, `| head`) is not the run's failure,
+# and every team is still summed; quorvel.txt's is, and is reported as a write failure.
+reader_gone() {
+  local name=$1 want_status=$2 cut=$3
+  [[ -n $only && $name != $only ]] && return
+  local dir=$work/$name
+  mkdir -p "$dir" && cp -R "$fixtures"/. "$dir"
+  local k want_sums='' problems=()
+  for ((k = 0; k < 3000; k++)); do printf 'a.txt\n'; want_sums+=$'\na.txt 11'; done >"$dir/teams.dir"
+  ((windows)) && want_sums=${want_sums//$'\n'/$'\r\n'}
+  local status
+  if [[ $cut == console ]]; then
+    (cd "$dir" && printf '18\n' | ${QUORVEL_EMULATOR:-} "$quorvel" | head -c 20 >/dev/null
+      exit "${PIPESTATUS[1]}")
+    status=$?
+    local sums
+    sums=$(cat "$dir/quorvel.txt"; echo x)
+    [[ ${sums%x} == "$want_sums" ]] || problems+=("quorvel.txt holds $(grep -c . "$dir/quorvel.txt") lines, expected 3000")
+  else
+    mkfifo "$dir/quorvel.txt"
+    (cd "$dir" && { head -c 1 quorvel.txt >/dev/null & } &&
+      printf '18\n' | ${QUORVEL_EMULATOR:-} "$quorvel" >stdout)
+    status=$?
+    local tail=$NO_WRITE
+    ((windows)) && tail=${tail//$'\n'/$'\r\n'}
+    [[ $(cat "$dir/stdout"; echo x) == *"$tail"x ]] || problems+=("standard output does not end with the write failure")
+  fi
+  [[ $status == "$want_status" ]] || problems+=("exit status $status, expected $want_status")
+  if ((${#problems[@]} == 0)); then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL $name"
+    printf '  %s\n' "${problems[@]}"
+  fi
+}
+reader_gone console-reader-gone 0 console
+((posix)) && reader_gone sums-reader-gone 1 sums
+
 # While the program waits (for the answer, on a roster that blocks, in the pause), everything it
 # has reported is already on the console and every reported team's line is in quorvel.txt.
 shown_while_waiting() {
