@@ -1,12 +1,15 @@
 #include "app/run.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/platform.h"
+#include "roster/decode.h"
 #include "roster/roster.h"
 #include "stats/statistics.h"
 
@@ -25,14 +28,40 @@ constexpr std::size_t kMaxTeamName = std::size_t{64} * 1024;
   pause_and_exit(1);
 }
 
+// Bytes of the team list taken at a time, as a stdio buffer would.
+constexpr std::size_t kListChunk = 4096;
+
+// The team list's text, read by read through the decoder.
+struct TeamList {
+  std::FILE* file;
+  Decoder decoder{};
+  std::array<unsigned char, kListChunk> raw{};
+  std::array<unsigned char, decoded_room(kListChunk)> room{};
+  std::span<unsigned char> text{};  // the last read's text
+  std::size_t at = 0;               // the next byte of text
+  bool last = false;                // no read follows
+};
+
+// Returns the next byte of the list's text, or EOF at its end.
+int next_byte(TeamList& list) {
+  while (list.at == list.text.size()) {
+    if (list.last) return EOF;
+    const std::size_t got = std::fread(list.raw.data(), 1, list.raw.size(), list.file);
+    list.last = got < list.raw.size();
+    list.text = decode(list.decoder, std::span(list.raw).first(got), list.last, list.room);
+    list.at = 0;
+  }
+  return list.text[list.at++];
+}
+
 // Reports a roster that cannot be opened. A token longer than the name held goes on in rest,
 // where it is read to its end and shown as it comes.
-[[noreturn]] void fail_roster(std::string_view token, std::FILE* rest = nullptr) {
+[[noreturn]] void fail_roster(std::string_view token, TeamList* rest = nullptr) {
   say("Failed to open file ");
   std::string piece(token);
   if (rest != nullptr) {
-    for (int c = std::getc(rest); c != EOF && !is_white_space(static_cast<unsigned char>(c));
-         c = std::getc(rest)) {
+    for (int c = next_byte(*rest); c != EOF && !is_white_space(static_cast<unsigned char>(c));
+         c = next_byte(*rest)) {
       if (piece.size() >= kMaxTeamName) {
         // A Windows console decodes each piece by itself, so no character is cut between two.
         const std::size_t whole = whole_characters(piece);
@@ -47,11 +76,6 @@ constexpr std::size_t kMaxTeamName = std::size_t{64} * 1024;
   pause_and_exit(1);
 }
 
-struct TeamList {
-  std::FILE* file;
-  bool at_start = true;  // no byte has been read yet
-};
-
 enum class Team : std::uint8_t {
   kEnd,      // the list has no further token
   kName,     // token holds the whole name
@@ -61,24 +85,11 @@ enum class Team : std::uint8_t {
 // Puts the next token of the team list into token.
 Team next_team(TeamList& list, std::string& token) {
   token.clear();
-  int c = std::getc(list.file);
-  if (list.at_start) {
-    list.at_start = false;
-    // A byte order mark is skipped; the bytes of one cut short start the first name.
-    std::size_t matched = 0;
-    while (matched < kByteOrderMark.size() &&
-           c == static_cast<unsigned char>(kByteOrderMark[matched])) {
-      ++matched;
-      c = std::getc(list.file);
-    }
-    if (matched < kByteOrderMark.size()) token.assign(kByteOrderMark.substr(0, matched));
-  }
-  if (token.empty()) {
-    while (c != EOF && is_white_space(static_cast<unsigned char>(c))) c = std::getc(list.file);
-  }
-  for (; c != EOF && !is_white_space(static_cast<unsigned char>(c)); c = std::getc(list.file)) {
+  int c = next_byte(list);
+  while (c != EOF && is_white_space(static_cast<unsigned char>(c))) c = next_byte(list);
+  for (; c != EOF && !is_white_space(static_cast<unsigned char>(c)); c = next_byte(list)) {
     if (token.size() == kMaxTeamName) {
-      (void)std::ungetc(c, list.file);
+      --list.at;  // the byte stays for the rest of the name
       return Team::kTooLong;
     }
     token.push_back(static_cast<char>(c));
@@ -113,7 +124,7 @@ int run() {
   TeamList list{teams};
   std::string token;
   for (Team team; (team = next_team(list, token)) != Team::kEnd;) {
-    if (team == Team::kTooLong) fail_roster(token, teams);
+    if (team == Team::kTooLong) fail_roster(token, &list);
     // No file name holds a NUL byte, so such a token names no file at all.
     // A directory opens but fails to read, so the read error check below refuses it.
     std::FILE* roster =

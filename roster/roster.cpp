@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <memory>
+#include <vector>
 
+#include "roster/decode.h"
 #include "roster/scan.h"
 
 namespace quorvel {
@@ -312,56 +313,44 @@ void feed(Reader& r, const unsigned char* p, const unsigned char* end) {
   }
 }
 
-}  // namespace
-
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns,
-                          std::size_t chunk, unsigned char* buffer) {
+                          std::span<unsigned char> raw, std::span<unsigned char> text_room) {
   static const PlayerRecord clean = clean_record();
   Reader r(table, std::clamp(capacity, 0, kMaxPlayers), clean, columns);
-  // Bytes of a byte order mark matched at the start of the stream; the reads may split it.
-  std::size_t mark = 0;
-  bool at_start = true;
+  Decoder decoder;
+  const std::size_t chunk = raw.size() - kPadding;
   for (;;) {
-    const std::size_t got = std::fread(buffer, 1, chunk, stream);
-    std::fill_n(buffer + got, kPadding, '\0');
-    const unsigned char* p = buffer;
-    if (at_start) {
-      while (p != buffer + got && mark < kByteOrderMark.size() &&
-             *p == static_cast<unsigned char>(kByteOrderMark[mark])) {
-        ++p;
-        ++mark;
-      }
-      // A mark cut short, by another byte or by the end, was the start of the header.
-      if (mark == kByteOrderMark.size()) {
-        at_start = false;
-      } else if (p != buffer + got || got < chunk) {
-        at_start = false;
-        std::array<unsigned char, kByteOrderMark.size() + kPadding> cut{};
-        std::copy_n(kByteOrderMark.begin(), mark, cut.begin());
-        feed(r, cut.data(), cut.data() + mark);
-      }
-    }
-    feed(r, p, buffer + got);
-    if (r.full) return r.stored;
+    const std::size_t got = std::fread(raw.data(), 1, chunk, stream);
     // A short read means end of file or a read error: either way the last line is complete.
-    if (got < chunk) break;
+    const bool last = got < chunk;
+    const std::span<unsigned char> text =
+        decode(decoder, raw.first(got), last, text_room.first(text_room.size() - kPadding));
+    std::fill_n(text.data() + text.size(), kPadding, '\0');
+    feed(r, text.data(), text.data() + text.size());
+    if (r.full) return r.stored;
+    if (last) break;
   }
   if (r.use != Use::kNone) end_token(r);
   finish_line(r, std::min(r.tokens, kMaxColumns));
   return r.stored;
 }
 
+}  // namespace
+
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
                           ColumnSet columns) {
   chunk = std::max<std::size_t>(chunk, 1);
-  const std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunk + kPadding]);
-  return read_roster_in_chunks(stream, table, capacity, columns, chunk, buffer.get());
+  std::vector<unsigned char> raw(chunk + kPadding);
+  std::vector<unsigned char> text(decoded_room(chunk) + kPadding);
+  return read_roster_in_chunks(stream, table, capacity, columns, raw, text);
 }
 
 int read_roster(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns) {
-  // A roster is read straight into this buffer; the padding lets scans look ahead.
-  static std::array<unsigned char, kChunk + kPadding> buffer;
-  return read_roster_in_chunks(stream, table, capacity, columns, kChunk, buffer.data());
+  // A roster is read straight into this buffer; the padding lets scans look ahead. Only a UTF-16
+  // roster's text goes through the second.
+  static std::array<unsigned char, kChunk + kPadding> raw;
+  static std::array<unsigned char, decoded_room(kChunk) + kPadding> text;
+  return read_roster_in_chunks(stream, table, capacity, columns, raw, text);
 }
 
 }  // namespace quorvel

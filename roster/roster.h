@@ -49,9 +49,6 @@ PlayerRecord clean_record();
 // Returns the index in kRosterColumns of the key equal to name, or -1 when there is none.
 int find_column(std::string_view name);
 
-// The mark that some editors put at the start of a UTF-8 file; it is no part of the text.
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // True for the bytes that separate tokens: space, \t, \n, \v, \f and \r.
 constexpr bool is_white_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

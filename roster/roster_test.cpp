@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "roster/decode.h"
 #include "tests/support/stream.h"
 
 namespace quorvel {
