@@ -1,4 +1,6 @@
 // Windows: explicit sharing, Unicode names, and a console that is written characters, not bytes.
+#include <fcntl.h>
+#include <io.h>
 #include <share.h>
 #include <sys/stat.h>
 #ifndef WIN32_LEAN_AND_MEAN
@@ -7,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -49,9 +52,41 @@ HANDLE console() {
 
 void write_bytes(std::string_view text) { (void)std::fwrite(text.data(), 1, text.size(), stdout); }
 
+// Opens path for reading with the sharing and the names that open_text gives. Text mode's rules
+// are for 8-bit text: in UTF-16 LE the letter К (U+041A) is the bytes 1A 04, and 0x1A would end
+// the file there. So a file on disk that starts with a UTF-16 mark is read as its bytes, and
+// every other file in text mode, as before. A pipe or a device cannot be looked into without
+// taking its bytes, so it is read in text mode.
+std::FILE* open_text_for_reading(const char* path) {
+  int descriptor = -1;
+  if (is_unicode_name(path)) {
+    const std::wstring wide = utf16(path, CP_UTF8);
+    if (!wide.empty()) descriptor = _wsopen(wide.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO);
+  } else {
+    descriptor = _sopen(path, _O_RDONLY | _O_BINARY, _SH_DENYNO);
+  }
+  if (descriptor < 0) return nullptr;
+  bool utf16_marked = false;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime hands out handles as integers.
+  if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) == FILE_TYPE_DISK) {
+    std::array<unsigned char, 2> mark{};
+    utf16_marked = _read(descriptor, mark.data(), 2) == 2 &&
+                   ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF));
+    if (_lseeki64(descriptor, 0, SEEK_SET) != 0) {
+      (void)_close(descriptor);
+      return nullptr;
+    }
+  }
+  if (!utf16_marked) (void)_setmode(descriptor, _O_TEXT);
+  std::FILE* file = _fdopen(descriptor, utf16_marked ? "rb" : "r");
+  if (file == nullptr) (void)_close(descriptor);
+  return file;
+}
+
 }  // namespace
 
 std::FILE* open_text(const char* path, const char* mode) {
+  if (std::string_view(mode) == "r") return open_text_for_reading(path);
   // Notepad saves team lists in UTF-8, so such a name means its Unicode form; any other name
   // is read in the ANSI code page, as a list saved in that code page needs.
   if (is_unicode_name(path)) {

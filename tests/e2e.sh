@@ -197,6 +197,37 @@ t cut-mark-in-list 1 $'18\n' "${CUT_MARK}a.txt" \
 t cut-mark-in-roster 0 $'18\n' 'marked.txt' "$MENU"$'\nIncluded marked.txt' $'\nmarked.txt 0' \
   'gls_first marked.txt "$CUT_MARK"'
 
+# A file that starts with a UTF-16 mark (FF FE little-endian, FE FF big-endian) is read as the
+# UTF-8 of its characters, on every platform and whatever its bytes 0x1A: PowerShell, Notepad
+# and spreadsheets write such files. A lone surrogate and a last odd byte read as U+FFFD.
+utf16() {  # ORDER FORMAT [ARGUMENT...]: the mark, then the UTF-16 of the printf text
+  local order=$1
+  shift
+  if [[ $order == LE ]]; then printf '\377\376'; else printf '\376\377'; fi
+  # shellcheck disable=SC2059
+  printf "$@" | iconv -f UTF-8 -t "UTF-16$order"
+}
+CYRILLIC_NAME=$'\320\232\321\203\320\261\320\260\320\275\321\214.txt'  # Кубань.txt: К is 1A 04
+REPLACEMENT=$'\357\277\275'
+t powershell-list 0 $'18\n' "$NONE" \
+  "$MENU"$'\nIncluded '"$CYRILLIC_NAME"$'\nIncluded '"$UTF8_NAME"$'\nIncluded b.txt' \
+  $'\n'"$CYRILLIC_NAME 11"$'\n'"$UTF8_NAME 7"$'\nb.txt 7' \
+  'cp a.txt "$CYRILLIC_NAME" && cp b.txt "$UTF8_NAME" &&
+   utf16 LE "%s\r\n" "$CYRILLIC_NAME" "$UTF8_NAME" b.txt >teams.dir'
+t spreadsheet-roster 0 $'18\n' 'sheet.txt a.txt' "$MENU"$'\nIncluded sheet.txt\nIncluded a.txt' \
+  $'\nsheet.txt 11\na.txt 11' \
+  'gls_first plain.txt "" && utf16 LE "%s" "$(sed "s/ /\t/g; s/\$/\r/" plain.txt)" >sheet.txt'
+t big-endian-roster 0 $'18\n' 'be.txt' "$MENU"$'\nIncluded be.txt' $'\nbe.txt 11' \
+  'utf16 BE "%s" "$(cat a.txt)" >be.txt'
+t last-odd-byte 1 $'18\n' "$NONE" "$MENU"'Failed to open file a.txt'"$REPLACEMENT"$'\n'"$PAUSE" '' \
+  'utf16 LE a.txt >teams.dir && printf A >>teams.dir'
+t lone-surrogate 0 $'18\n' "$NONE" "$MENU"$'\nIncluded x'"$REPLACEMENT"'.txt' \
+  $'\nx'"$REPLACEMENT"'.txt 11' \
+  'cp a.txt "x$REPLACEMENT.txt" && { utf16 LE x && printf "\000\330" && utf16 LE .txt | tail -c +3; } >teams.dir'
+t mark-alone 0 $'18\n' "$NONE" "$MENU" '' 'printf "\377\376" >teams.dir'
+t mark-alone-in-roster 0 $'18\n' 'be.txt' "$MENU"$'\nIncluded be.txt' $'\nbe.txt 0' \
+  'printf "\376\377" >be.txt'
+
 # Pipes, devices and full disks, as Linux has them.
 # Only directories are refused: pipes and devices are read like files.
 ((posix)) && t device-roster 0 $'1\n' '/dev/null' "$MENU"$'\nIncluded /dev/null' $'\n/dev/null 0'
