@@ -85,6 +85,84 @@ std::string check_scans(std::string_view bytes) {
   return {};
 }
 
+void put_utf8(std::string& text, std::uint32_t c) {
+  if (c < 0x80) {
+    text.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    text.push_back(static_cast<char>(0xC0 | c >> 6));
+    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    text.push_back(static_cast<char>(0xE0 | c >> 12));
+    text.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    text.push_back(static_cast<char>(0xF0 | c >> 18));
+    text.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    text.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The UTF-8 of UTF-16 units, a unit at a time: what the reader's decoder must give.
+std::string utf16_model(std::string_view units, bool big) {
+  std::string text;
+  std::uint32_t high = 0;
+  for (std::size_t at = 0; at + 1 < units.size(); at += 2) {
+    const std::uint32_t first = static_cast<unsigned char>(units[at]);
+    const std::uint32_t second = static_cast<unsigned char>(units[at + 1]);
+    const std::uint32_t unit = big ? first << 8U | second : second << 8U | first;
+    const bool is_low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (high != 0 && is_low) {
+      put_utf8(text, 0x10000 + ((high - 0xD800) << 10U) + (unit - 0xDC00));
+      high = 0;
+      continue;
+    }
+    if (high != 0) put_utf8(text, 0xFFFD);
+    high = unit >= 0xD800 && unit <= 0xDBFF ? unit : 0;
+    if (high == 0) put_utf8(text, is_low ? 0xFFFD : unit);
+  }
+  if (high != 0) put_utf8(text, 0xFFFD);
+  if (units.size() % 2 != 0) put_utf8(text, 0xFFFD);
+  return text;
+}
+
+// A roster saved as UTF-16 reads as the same roster saved as UTF-8, however the reads split it.
+// The input's bytes stand for the characters U+0000..U+00FF, so that every input is a text.
+// Then the input's own bytes after a UTF-16 mark read as their text by the model above.
+std::string check_utf16(std::string_view bytes) {
+  std::string utf8;
+  std::string little = "\xFF\xFE";
+  std::string big = "\xFE\xFF";
+  for (const char c : bytes) {
+    put_utf8(utf8, static_cast<unsigned char>(c));
+    little += {c, '\0'};
+    big += {'\0', c};
+  }
+  const Result as_utf8 = read(utf8, kMaxPlayers, 0, kAllColumns);
+  for (const bool is_big : {false, true}) {
+    const std::string_view name = is_big ? "big-endian" : "little-endian";
+    for (const std::size_t chunk : {0U, 1U, 2U, 3U}) {
+      const Result r = read(is_big ? big : little, kMaxPlayers, chunk, kAllColumns);
+      if (r.n != as_utf8.n || !same_players(r, as_utf8, as_utf8.n)) {
+        return std::string(name) + " UTF-16, read " + std::to_string(chunk) +
+               " bytes at a time, reads other players";
+      }
+    }
+    // The model's text behind a UTF-8 mark, so that a U+FEFF it begins with stays text.
+    const Result model =
+        read(std::string(kByteOrderMark) + utf16_model(bytes, is_big), kMaxPlayers, 0, kAllColumns);
+    for (const std::size_t chunk : {0U, 1U, 3U}) {
+      const Result r = read(std::string(is_big ? "\xFE\xFF" : "\xFF\xFE") + std::string(bytes),
+                            kMaxPlayers, chunk, kAllColumns);
+      if (r.n != model.n || !same_players(r, model, model.n)) {
+        return "bytes after a " + std::string(name) + " mark, read " + std::to_string(chunk) +
+               " bytes at a time, read other players than their text";
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string check_roster(const std::uint8_t* data, std::size_t size) {
@@ -109,9 +187,13 @@ std::string check_roster(const std::uint8_t* data, std::size_t size) {
     }
   }
 
+  // The checks that add bytes to the text hold for 8-bit text, not for a UTF-16 file, whose
+  // bytes are halves of characters.
+  const bool eight_bit = !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF");
+
   // A byte order mark before the roster is skipped, however the reads split it; the input's own
   // mark, if it has one, then counts as text.
-  if (!bytes.starts_with(kByteOrderMark)) {
+  if (eight_bit && !bytes.starts_with(kByteOrderMark)) {
     const std::string marked = std::string(kByteOrderMark) + std::string(bytes);
     for (const std::size_t chunk : {0U, 1U, 2U}) {
       const Result read_marked = read(marked, kMaxPlayers, chunk, kAllColumns);
@@ -122,13 +204,15 @@ std::string check_roster(const std::uint8_t* data, std::size_t size) {
     }
   }
 
+  if (std::string problem = check_utf16(bytes); !problem.empty()) return problem;
+
   std::string crlf;
   for (const char c : bytes) {
     if (c == '\n') crlf.push_back('\r');
     crlf.push_back(c);
   }
   const Result windows = read(crlf, kMaxPlayers, 0, kAllColumns);
-  if (windows.n != whole.n || !same_players(windows, whole, whole.n)) {
+  if (eight_bit && (windows.n != whole.n || !same_players(windows, whole, whole.n))) {
     return "CR LF line ends read other players";
   }
 
