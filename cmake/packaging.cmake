@@ -32,10 +32,14 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(data_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 if(WIN32)
-  # Plain text with the line ends that Windows editors expect.
-  foreach(text README.md packaging/copyright)
-    get_filename_component(name ${text} NAME_WE)
-    file(READ ${PROJECT_SOURCE_DIR}/${text} content)
+  # Plain text with the line ends that Windows editors expect. The zip's README is a short text
+  # for Windows users of its own, not the Markdown README with its Linux steps.
+  foreach(text packaging/README-windows.txt:README packaging/copyright:copyright)
+    string(REPLACE ":" ";" text "${text}")
+    list(GET text 0 source)
+    list(GET text 1 name)
+    file(READ ${PROJECT_SOURCE_DIR}/${source} content)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
     string(REPLACE "\n" "\r\n" content "${content}")
     file(WRITE ${PROJECT_BINARY_DIR}/${name}.txt "${content}")
     install(FILES ${PROJECT_BINARY_DIR}/${name}.txt DESTINATION . PERMISSIONS ${data_permissions})

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Hostile inputs, end to end: rosters of random and unusual bytes, huge lines and tokens, a
-1 GB tail, a team list of 100,000 names, a team name of 100 MB, closed standard input and a run
-killed while it waits.
+1 GB tail, a team list of 100,000 names, a team name of 100 MB, the long row and name again in
+UTF-16, closed standard input and a run killed while it waits.
 Each case asserts the whole console output, the exit status and the bytes of quorvel.txt; the
 big ones also assert that the peak resident memory stays near that of a small run.
 
@@ -271,6 +271,21 @@ def main():
             f.write(b"a.txt\n" + name + b"\na.txt\n")
         want_out, want_sums = expected(["a.txt"], [4])
         check("long-team-name of 100 MB", run(folder), 1,
+              want_out + b"Failed to open file " + name + b"\n" + PAUSE, want_sums, limit)
+
+    if wanted("utf16"):
+        # The same in UTF-16, which goes through a decoder of its own: 100 MB on one row of a
+        # roster, and a team name of 100 MB, each in bounded memory.
+        row = ROW.replace(b" 9 4 ", b" 9" + b" " * 50_000_000 + b"4 ")
+        roster = (HEADER + b"---\n" + row + ROW).decode().encode("utf-16-le")
+        folder = league({"wide.txt": b"\xff\xfe" + roster})
+        check("utf16-long-line of 100 MB", run(folder), 0, *expected(["wide.txt"], [8]), limit)
+        name = b"N" * 50_000_000
+        with open(os.path.join(folder, "teams.dir"), "wb") as f:
+            f.write(b"\xff\xfe" + (b"wide.txt\n" + name + b"\nwide.txt\n").decode()
+                    .encode("utf-16-le"))
+        want_out, want_sums = expected(["wide.txt"], [8])
+        check("utf16-long-team-name of 100 MB", run(folder), 1,
               want_out + b"Failed to open file " + name + b"\n" + PAUSE, want_sums, limit)
 
     if wanted("stdin-closed"):
