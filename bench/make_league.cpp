@@ -1,7 +1,10 @@
 // Writes a synthetic league for benchmarks: teams.dir and one fixed-width roster per team.
-// usage: make_league FOLDER TEAMS [SEED] [typical|wide]
+// usage: make_league FOLDER TEAMS [SEED] [typical|wide|crlf|utf16]
 //   typical: 25 to 30 players, 27 to 29 columns, LF line ends
 //   wide:    45 players, 40 columns of which 13 are unknown and have long names, CR LF ends
+//   crlf:    the typical league with CR LF line ends
+//   utf16:   the crlf league, every roster and the list saved as UTF-16 LE with its mark, as
+//            Windows tools save them
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +123,18 @@ std::string wide_roster(Random& random) {
   return text;
 }
 
+// Writes text to path, in UTF-16 LE with its mark when utf16 holds; the text is ASCII.
+void write_file(const std::filesystem::path& path, const std::string& text, bool utf16) {
+  std::string bytes;
+  if (utf16) {
+    bytes = "\xFF\xFE";
+    for (const char c : text) bytes += {c, '\0'};
+  }
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::fwrite(utf16 ? bytes.data() : text.data(), 1, utf16 ? bytes.size() : text.size(), file);
+  std::fclose(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,21 +158,21 @@ int main(int argc, char** argv) {
       {"Ass", 0, 20}, {"DP", 0, 40},  {"Inj", 0, 3},    {"Sus", 0, 2},  {"Fit", 60, 100}};
   const std::vector<Column> extra = {{"Frm", 1, 10}, {"Tal", 1, 5}};
 
-  const bool wide = argc > 4 && std::string(argv[4]) == "wide";
-  std::FILE* list = std::fopen((folder / "teams.dir").c_str(), "w");
+  const std::string shape = argc > 4 ? argv[4] : "typical";
+  const bool wide = shape == "wide";
+  const bool utf16 = shape == "utf16";
+  const bool crlf = utf16 || shape == "crlf";
+  std::string list;
   for (int team = 1; team <= teams && wide; ++team) {
     char name[32];
     std::snprintf(name, sizeof name, "w%05d.txt", team);
-    std::fprintf(list, "%s\n", name);
-    std::string text = wide_roster(random);
-    std::FILE* roster = std::fopen((folder / name).c_str(), "w");
-    std::fwrite(text.data(), 1, text.size(), roster);
-    std::fclose(roster);
+    list += std::string(name) + "\n";
+    write_file(folder / name, wide_roster(random), false);
   }
   for (int team = 1; team <= teams && !wide; ++team) {
     char name[32];
     std::snprintf(name, sizeof name, "t%05d.txt", team);
-    std::fprintf(list, "%s\n", name);
+    list += std::string(name) + (crlf ? "\r\n" : "\n");
 
     std::vector<Column> columns = skills;
     const auto& ability = random.in(0, 3) == 0 ? one : four;
@@ -185,10 +200,13 @@ int main(int argc, char** argv) {
       }
       text += "\n";
     }
-    std::FILE* roster = std::fopen((folder / name).c_str(), "w");
-    std::fwrite(text.data(), 1, text.size(), roster);
-    std::fclose(roster);
+    if (crlf) {
+      std::string lines;
+      for (const char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+      text = lines;
+    }
+    write_file(folder / name, text, utf16);
   }
-  std::fclose(list);
+  write_file(folder / "teams.dir", list, utf16);
   return 0;
 }

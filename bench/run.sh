@@ -4,9 +4,11 @@
 # interleaved in pairs (A B A B ...) and compared by their medians, with the files in the page
 # cache. Two league shapes: typical rosters, and wide ones (40 columns, long unknown columns,
 # CR LF, 45 players). Also shows how the cost per team grows with the league, the peak resident
-# memory, and quorvel / floor with the league's pages dropped from the cache before each run.
-# Last, the start-up: the static program of the Linux archives against this dynamic build and
-# against a static C program that does nothing, on an empty league and on one of 30 teams.
+# memory, quorvel on the typical league saved as UTF-16 against its UTF-8 copy, and quorvel /
+# floor with the league's pages dropped from the cache before each run.
+# Last, the start-up: the static program of the Linux archives against this dynamic build, and
+# against static C programs that do nothing or make just its start-up system calls, on an empty
+# league and on one of 30 teams.
 #
 # usage: bench/run.sh            (PAIRS=N for more pairs, BENCH_DIR=folder for the leagues,
 #                                 START_ROUNDS=N and START_RUNS=N for the start-up's rounds)
@@ -103,6 +105,22 @@ for shape in typical wide; do
   fi
 done
 
+# The typical league as Windows tools save it, in UTF-16 LE with CR LF, against its UTF-8 copy
+# with CR LF: the same quorvel.txt, and the cost of decoding.
+utf16_dir=$(league 10000 utf16)
+utf8_dir=$(league 10000 crlf)
+for dir in "$utf8_dir" "$utf16_dir"; do
+  cd "$dir"
+  cat ./*.txt >/dev/null  # into the page cache
+  run_quorvel >/dev/null
+done
+cmp -s "$utf8_dir/quorvel.txt" "$utf16_dir/quorvel.txt" ||
+  { echo "bench: the UTF-16 league's quorvel.txt differs from its UTF-8 copy's" >&2; exit 1; }
+echo "the typical league in UTF-16 LE and in UTF-8, both CR LF, $(du -sh "$utf16_dir" | cut -f1) and $(du -sh "$utf8_dir" | cut -f1) on disk"
+run_utf8() { cd "$utf8_dir" && run_quorvel; }
+cd "$utf16_dir"
+pair utf16 utf8
+
 # The same, with the league read from the disk: its pages are dropped before every run.
 cd "$(league 10000)"
 run_before() { "$build/bench/evict"; }
@@ -146,11 +164,12 @@ mkdir -p "$work/programs"
 strip -o "$work/programs/static" "$static_quorvel"
 strip -o "$work/programs/dynamic" "$quorvel"
 strip -o "$work/programs/nothing" "$build/bench/nothing"
+strip -o "$work/programs/syscalls" "$build/bench/syscalls"
 static_quorvel=$work/programs/static
 for teams in 0 30; do
   cd "$( ((teams == 0)) && echo "$work/league-0" || league "$teams")"
   programs=("$static_quorvel" "$work/programs/dynamic")
-  ((teams == 0)) && programs+=("$work/programs/nothing")
+  ((teams == 0)) && programs+=("$work/programs/nothing" "$work/programs/syscalls")
   declare -A means=()
   for ((i = 0; i < rounds; i++)); do
     # The order turns round by round, so that no program always follows the same one.
@@ -168,6 +187,9 @@ for teams in 0 30; do
     nothing=$(median ${means[$work/programs/nothing]})
     awk -v s="$static" -v n="$nothing" \
       'BEGIN {printf "  static / do-nothing = %5.2f   (do-nothing static C program %6.1f us)\n", s / n, n}'
+    calls=$(median ${means[$work/programs/syscalls]})
+    awk -v s="$static" -v c="$calls" \
+      'BEGIN {printf "  static / syscalls   = %5.2f   (static C program making its system calls %6.1f us)\n", s / c, c}'
   fi
   unset means
 done

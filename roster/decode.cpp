@@ -133,41 +133,45 @@ std::span<unsigned char> decode(Decoder& d, std::span<unsigned char> raw, bool l
   if (d.form == Form::kBytes) return raw;
   std::size_t used = 0;
   while (d.form == Form::kStart && used < raw.size()) {
-    // The bytes so far, with the next one, are a whole mark, the start of one, or text.
-    std::array<char, 3> candidate{};
-    std::copy_n(d.held.begin(), d.held_count, candidate.begin());
-    candidate[d.held_count] = static_cast<char>(raw[used]);
-    const std::string_view bytes(candidate.data(), d.held_count + 1);
+    // The bytes held, with the next one, are a whole mark, the start of one, or text.
+    const unsigned char next = raw[used++];
+    const std::size_t at = d.held_count;
     bool prefix = false;
     for (const Mark& mark : kMarks) {
-      if (mark.bytes == bytes) {
+      const bool same_start =
+          mark.bytes.size() > at && static_cast<unsigned char>(mark.bytes[at]) == next &&
+          std::equal(d.held.begin(), d.held.begin() + static_cast<std::ptrdiff_t>(at),
+                     mark.bytes.begin(), [](unsigned char held, char byte) {
+                       return held == static_cast<unsigned char>(byte);
+                     });
+      if (same_start && at + 1 == mark.bytes.size()) {
         d.form = mark.form;
         d.held_count = 0;
-      } else if (mark.bytes.starts_with(bytes)) {
+      } else if (same_start) {
         prefix = true;
       }
     }
-    ++used;
     if (d.form != Form::kStart) break;
-    if (prefix) {
-      d.held[d.held_count++] = raw[used - 1];
+    if (prefix && at < d.held.size()) {
+      d.held[at] = next;
+      d.held_count = at + 1;
       continue;
     }
     // A mark cut short was the start of the text, so its bytes go before the rest of the read.
     d.form = Form::kBytes;
-    if (d.held_count == 0) return raw;
-    const std::size_t held = d.held_count;
     d.held_count = 0;
-    std::copy_n(d.held.begin(), held, out.begin());
+    if (at == 0) return raw;
+    std::copy_n(d.held.begin(), std::min(at, d.held.size()), out.begin());
     std::copy(raw.begin() + static_cast<std::ptrdiff_t>(used) - 1, raw.end(),
-              out.begin() + static_cast<std::ptrdiff_t>(held));
-    return out.first(held + raw.size() - used + 1);
+              out.begin() + static_cast<std::ptrdiff_t>(at));
+    return out.first(at + raw.size() - used + 1);
   }
   if (d.form == Form::kStart) {
     if (!last) return out.first(0);
     d.form = Form::kBytes;
-    std::copy_n(d.held.begin(), d.held_count, out.begin());
-    return out.first(std::exchange(d.held_count, 0));
+    const std::size_t held = std::min(std::exchange(d.held_count, 0), d.held.size());
+    std::copy_n(d.held.begin(), held, out.begin());
+    return out.first(held);
   }
   if (d.form == Form::kBytes) return raw.subspan(used);
   return out.first(utf16_to_utf8(d, raw.data() + used, raw.data() + raw.size(), last, out.data()));
