@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows console, end to end: runs quorvel on a pseudo-terminal, so that Wine gives it a
 console, and checks what the screen shows. A name shows as written, whether the team list holds
-it in UTF-8 or in code page 1252; the files keep the bytes as listed.
+it in UTF-8, in code page 1252 or in UTF-16; the files keep the bytes as listed.
 
 usage: console.py QUORVEL
 QUORVEL_EMULATOR is put in front of the program (Wine). The terminal is UTF-8 (LC_ALL=C.UTF-8).
@@ -108,6 +108,18 @@ def main():
         if not screen.endswith(want):
             failures.append(f"after a missing roster the screen ends {screen[-120:]!r}, "
                             f"expected {want!r}")
+
+        # A list that PowerShell wrote, in UTF-16: the name opens and shows as written.
+        cyrillic = "\u041a\u0443\u0431\u0430\u043d\u044c.txt"
+        shutil.copy(os.path.join(HERE, "fixtures", "league", "a.txt"),
+                    os.path.join(folder, cyrillic))
+        with open(os.path.join(folder, "teams.dir"), "wb") as f:
+            f.write(("\ufeff" + cyrillic + "\r\n").encode("utf-16-le"))
+        status, screen = run_on_terminal(folder, b"18\r")
+        want = "\nIncluded " + cyrillic
+        if status != 0 or not screen.endswith(want):
+            failures.append(f"a UTF-16 list: exit status {status}, the screen ends "
+                            f"{screen[-60:]!r}, expected {want!r}")
 
         # A name too long for any file goes to the screen in pieces: none may cut a character.
         long_name = "a" * 65535 + "\u00e9\u00e9tail"
