@@ -28,15 +28,13 @@ constexpr std::size_t kMaxTeamName = std::size_t{64} * 1024;
   pause_and_exit(1);
 }
 
-// Bytes of the team list taken at a time, as a stdio buffer would.
+// Bytes of the team list taken at a time, as many as a stdio buffer would take.
 constexpr std::size_t kListChunk = 4096;
 
 // The team list's text, read by read through the decoder.
 struct TeamList {
   std::FILE* file;
   Decoder decoder{};
-  std::array<unsigned char, kListChunk> raw{};
-  std::array<unsigned char, decoded_room(kListChunk)> room{};
   std::span<unsigned char> text{};  // the last read's text
   std::size_t at = 0;               // the next byte of text
   bool last = false;                // no read follows
@@ -44,11 +42,14 @@ struct TeamList {
 
 // Returns the next byte of the list's text, or EOF at its end.
 int next_byte(TeamList& list) {
+  // Static, so that the buffers cost a run no more pages than its reads fill.
+  static std::array<unsigned char, kListChunk> raw;
+  static std::array<unsigned char, decoded_room(kListChunk)> room;
   while (list.at == list.text.size()) {
     if (list.last) return EOF;
-    const std::size_t got = std::fread(list.raw.data(), 1, list.raw.size(), list.file);
-    list.last = got < list.raw.size();
-    list.text = decode(list.decoder, std::span(list.raw).first(got), list.last, list.room);
+    const std::size_t got = std::fread(raw.data(), 1, raw.size(), list.file);
+    list.last = got < raw.size();
+    list.text = decode(list.decoder, std::span(raw).first(got), list.last, room);
     list.at = 0;
   }
   return list.text[list.at++];
@@ -114,6 +115,8 @@ int run() {
   prepare_console();
   std::FILE* teams = open_for_reading(kTeamList);
   if (teams == nullptr) fail("Error ! Unable to open file teams.dir");
+  // The list is read in chunks of its own, as a roster is.
+  (void)std::setvbuf(teams, nullptr, _IONBF, 0);
   std::FILE* sums = open_text(kSums, "w");
   if (sums == nullptr) fail("Error ! Unable to open file quorvel.txt");
 
