@@ -40,6 +40,19 @@ byte_diff() {
   diff <(printf '%s' "$1" | od -An -c -w8) <(printf '%s' "$2" | od -An -c -w8) | head -n 20
 }
 
+# verdict NAME [PROBLEM...]: counts the case, and shows its problems if it has any.
+verdict() {
+  local name=$1
+  shift
+  if (($# == 0)); then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL $name"
+    printf '  %s\n' "$@"
+  fi
+}
+
 # t NAME STATUS STDIN TEAMS EXPECTED-STDOUT EXPECTED-SUMS [SETUP]
 # TEAMS is the text of teams.dir ($NONE: no such file); EXPECTED-SUMS is the text quorvel.txt
 # must hold ($NONE: it must not exist; <any>: not compared). SETUP runs in the case's folder
@@ -71,13 +84,7 @@ t() {
     sums=${sums%x}
     [[ $sums == "$want_sums" ]] || problems+=("quorvel.txt differs:"$'\n'"$(byte_diff "$want_sums" "$sums")")
   fi
-  if ((${#problems[@]} == 0)); then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL $name"
-    printf '  %s\n' "${problems[@]}"
-  fi
+  verdict "$name" ${problems[@]+"${problems[@]}"}
 }
 
 # The typical run, and the team list's forms.
@@ -274,8 +281,9 @@ reader_gone() {
       exit "${PIPESTATUS[1]}")
     status=$?
     local sums
-    sums=$(cat "$dir/quorvel.txt"; echo x)
-    [[ ${sums%x} == "$want_sums" ]] || problems+=("quorvel.txt holds $(grep -c . "$dir/quorvel.txt") lines, expected 3000")
+    sums=$(cat "$dir/quorvel.txt" 2>/dev/null; echo x)
+    [[ ${sums%x} == "$want_sums" ]] ||
+      problems+=("quorvel.txt holds $(grep -c . <<<"${sums%x}") lines, expected 3000")
   else
     mkfifo "$dir/quorvel.txt"
     (cd "$dir" && { head -c 1 quorvel.txt >/dev/null & } &&
@@ -286,13 +294,7 @@ reader_gone() {
     [[ $(cat "$dir/stdout"; echo x) == *"$tail"x ]] || problems+=("standard output does not end with the write failure")
   fi
   [[ $status == "$want_status" ]] || problems+=("exit status $status, expected $want_status")
-  if ((${#problems[@]} == 0)); then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL $name"
-    printf '  %s\n' "${problems[@]}"
-  fi
+  verdict "$name" ${problems[@]+"${problems[@]}"}
 }
 reader_gone console-reader-gone 0 console
 ((posix)) && reader_gone sums-reader-gone 1 sums
