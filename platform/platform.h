@@ -16,7 +16,8 @@ std::size_t whole_characters(std::string_view text);
 
 // Opens path in text mode with a stdio mode ("r", "w"), letting other programs read and write
 // the file meanwhile; returns nullptr when it cannot be opened. On Windows a name for which
-// is_unicode_name holds is opened by its Unicode form, every other one in the ANSI code page.
+// is_unicode_name holds is opened by its Unicode form, every other one in the ANSI code page,
+// and a file on a disk that starts with a UTF-16 byte order mark is read as its bytes.
 std::FILE* open_text(const char* path, const char* mode);
 
 // Opens path for reading as open_text does; returns nullptr for a directory, too.
