@@ -132,45 +132,35 @@ std::span<unsigned char> decode(Decoder& d, std::span<unsigned char> raw, bool l
                                 std::span<unsigned char> out) {
   if (d.form == Form::kBytes) return raw;
   std::size_t used = 0;
-  while (d.form == Form::kStart && used < raw.size()) {
-    // The bytes held, with the next one, are a whole mark, the start of one, or text.
-    const unsigned char next = raw[used++];
-    const std::size_t at = d.held_count;
-    bool prefix = false;
-    for (const Mark& mark : kMarks) {
-      const bool same_start =
-          mark.bytes.size() > at && static_cast<unsigned char>(mark.bytes[at]) == next &&
-          std::equal(d.held.begin(), d.held.begin() + static_cast<std::ptrdiff_t>(at),
-                     mark.bytes.begin(), [](unsigned char held, char byte) {
-                       return held == static_cast<unsigned char>(byte);
-                     });
-      if (same_start && at + 1 == mark.bytes.size()) {
-        d.form = mark.form;
-        d.held_count = 0;
-      } else if (same_start) {
-        prefix = true;
+  for (; d.form == Form::kStart && used < raw.size(); ++used) {
+    if (d.matched == 0) {
+      // The first byte says which mark, if any, the file may begin with.
+      const auto* mark = std::find_if(kMarks.begin(), kMarks.end(), [&](const Mark& m) {
+        return static_cast<unsigned char>(m.bytes[0]) == raw[used];
+      });
+      if (mark == kMarks.end()) {
+        d.form = Form::kBytes;
+        return raw;
       }
+      d.mark = mark->bytes;
+      d.marked = mark->form;
+    } else if (static_cast<unsigned char>(d.mark[d.matched]) != raw[used]) {
+      // A mark cut short was the start of the text, so its bytes go before the rest of the read.
+      d.form = Form::kBytes;
+      const std::size_t held = std::exchange(d.matched, 0);
+      std::copy_n(d.mark.begin(), held, out.begin());
+      std::copy(raw.begin() + static_cast<std::ptrdiff_t>(used), raw.end(),
+                out.begin() + static_cast<std::ptrdiff_t>(held));
+      return out.first(held + raw.size() - used);
     }
-    if (d.form != Form::kStart) break;
-    if (prefix && at < d.held.size()) {
-      d.held[at] = next;
-      d.held_count = at + 1;
-      continue;
-    }
-    // A mark cut short was the start of the text, so its bytes go before the rest of the read.
-    d.form = Form::kBytes;
-    d.held_count = 0;
-    if (at == 0) return raw;
-    std::copy_n(d.held.begin(), std::min(at, d.held.size()), out.begin());
-    std::copy(raw.begin() + static_cast<std::ptrdiff_t>(used) - 1, raw.end(),
-              out.begin() + static_cast<std::ptrdiff_t>(at));
-    return out.first(at + raw.size() - used + 1);
+    if (++d.matched == d.mark.size()) d.form = d.marked;
   }
   if (d.form == Form::kStart) {
     if (!last) return out.first(0);
+    // The file ends inside what could have been a mark: those bytes are its text.
     d.form = Form::kBytes;
-    const std::size_t held = std::min(std::exchange(d.held_count, 0), d.held.size());
-    std::copy_n(d.held.begin(), held, out.begin());
+    const std::size_t held = std::exchange(d.matched, 0);
+    std::copy_n(d.mark.begin(), held, out.begin());
     return out.first(held);
   }
   if (d.form == Form::kBytes) return raw.subspan(used);

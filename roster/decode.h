@@ -2,7 +2,6 @@
 // mark is dropped, and a file that a UTF-16 mark opens is turned into UTF-8.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,10 +16,11 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 struct Decoder {
   enum class Form : std::uint8_t { kStart, kBytes, kUtf16Le, kUtf16Be };
   Form form = Form::kStart;
-  std::array<unsigned char, 2> held{};  // the start of a mark, until the mark is known
-  std::size_t held_count = 0;
-  int odd_byte = -1;       // the first byte of a code unit that the read cut, or -1
-  std::uint16_t high = 0;  // a high surrogate waiting for its low half, or 0
+  std::string_view mark{};     // while the form is not known: the mark the file's first bytes begin
+  Form marked = Form::kBytes;  // the form that mark opens
+  std::size_t matched = 0;     // how many bytes of mark the file began with
+  int odd_byte = -1;           // the first byte of a code unit that the read cut, or -1
+  std::uint16_t high = 0;      // a high surrogate waiting for its low half, or 0
 };
 
 // The room that decode may need in out for a read of size bytes.
