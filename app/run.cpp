@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "roster/decode.h"
 #include "roster/roster.h"
 #include "stats/statistics.h"
+#include "text/decode.h"
 
 namespace quorvel {
 namespace {
@@ -19,9 +19,10 @@ namespace {
 constexpr const char* kTeamList = "teams.dir";
 constexpr const char* kSums = "quorvel.txt";
 
-// The longest team name held. It is above every system's limit for a path (4,096 bytes on Linux,
-// 32,767 UTF-16 units on Windows), so a longer token names no file.
-constexpr std::size_t kMaxTeamName = std::size_t{64} * 1024;
+// The longest team name held. It is above every system's limit for a path: 4,096 bytes on Linux,
+// and on Windows 32,767 UTF-16 units, which are at most 98,301 bytes of UTF-8 (three bytes each
+// for the characters from U+0800 up). So a longer token names no file.
+constexpr std::size_t kMaxTeamName = std::size_t{96} * 1024;
 
 [[noreturn]] void fail(std::string_view message) {
   say(message);
@@ -37,7 +38,8 @@ struct TeamList {
   Decoder decoder{};
   std::span<unsigned char> text{};  // the last read's text
   std::size_t at = 0;               // the next byte of text
-  bool last = false;                // no read follows
+  bool ended = false;               // the file's end or a read error was met
+  bool failed = false;              // a read error ended it
 };
 
 // Returns the next byte of the list's text, or EOF at its end.
@@ -46,33 +48,37 @@ int next_byte(TeamList& list) {
   static std::array<unsigned char, kListChunk> raw;
   static std::array<unsigned char, decoded_room(kListChunk)> room;
   while (list.at == list.text.size()) {
-    if (list.last) return EOF;
-    const std::size_t got = std::fread(raw.data(), 1, raw.size(), list.file);
-    list.last = got < raw.size();
-    list.text = decode(list.decoder, std::span(raw).first(got), list.last, room);
+    if (list.ended) return EOF;
+    // A read takes what has arrived, so a name from a pipe is summed as soon as it is whole;
+    // only a read of nothing is the end.
+    const std::ptrdiff_t got = read_some(list.file, raw);
+    list.ended = got <= 0;
+    list.failed = got < 0;
+    const std::size_t size = list.ended ? 0 : static_cast<std::size_t>(got);
+    list.text = decode(list.decoder, std::span(raw).first(size), list.ended, room);
     list.at = 0;
   }
   return list.text[list.at++];
 }
 
 // Reports a roster that cannot be opened. A token longer than the name held goes on in rest,
-// where it is read to its end and shown as it comes.
+// where it is read to its end and shown as it comes, as one text.
 [[noreturn]] void fail_roster(std::string_view token, TeamList* rest = nullptr) {
   say("Failed to open file ");
-  std::string piece(token);
-  if (rest != nullptr) {
+  if (rest == nullptr) {
+    say(token);
+  } else {
+    std::string piece(token);
     for (int c = next_byte(*rest); c != EOF && !is_white_space(static_cast<unsigned char>(c));
          c = next_byte(*rest)) {
       if (piece.size() >= kMaxTeamName) {
-        // A Windows console decodes each piece by itself, so no character is cut between two.
-        const std::size_t whole = whole_characters(piece);
-        say(std::string_view(piece).substr(0, whole));
-        piece.erase(0, whole);
+        say_piece(piece, false);
+        piece.clear();
       }
       piece.push_back(static_cast<char>(c));
     }
+    say_piece(piece, true);
   }
-  say(piece);
   say("\n");
   pause_and_exit(1);
 }
@@ -147,7 +153,7 @@ int run() {
     say(token);
     flush_console();
   }
-  if (std::ferror(teams) != 0) fail("Error ! Unable to open file teams.dir");
+  if (list.failed) fail("Error ! Unable to open file teams.dir");
   (void)std::fclose(teams);
   if (std::fclose(sums) != 0) fail("Error ! Unable to write file quorvel.txt");
   return 0;

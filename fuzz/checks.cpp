@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "roster/decode.h"
+#include "text/decode.h"
 #include "roster/roster.h"
 #include "roster/scan.h"
 #include "stats/statistics.h"

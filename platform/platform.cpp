@@ -2,12 +2,16 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace quorvel {
+namespace {
 
-bool is_unicode_name(std::string_view name) {
+enum class Utf8 : std::uint8_t { kInvalid, kAscii, kBeyondAscii };
+
+Utf8 utf8_form(std::string_view name) {
   bool beyond_ascii = false;
   for (std::size_t i = 0; i < name.size();) {
     const auto lead = static_cast<unsigned char>(name[i]);
@@ -32,17 +36,23 @@ bool is_unicode_name(std::string_view name) {
       if (lead == 0xF0) low = 0x90;
       if (lead == 0xF4) high = 0x8F;
     } else {
-      return false;
+      return Utf8::kInvalid;
     }
-    if (name.size() - i < length) return false;
+    if (name.size() - i < length) return Utf8::kInvalid;
     for (std::size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(name[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return Utf8::kInvalid;
     }
     i += length;
   }
-  return beyond_ascii;
+  return beyond_ascii ? Utf8::kBeyondAscii : Utf8::kAscii;
 }
+
+}  // namespace
+
+bool is_unicode_name(std::string_view name) { return utf8_form(name) == Utf8::kBeyondAscii; }
+
+bool is_utf8(std::string_view text) { return utf8_form(text) != Utf8::kInvalid; }
 
 std::size_t whole_characters(std::string_view text) {
   // A sequence is at most four bytes long, so only a lead byte among the last three can begin

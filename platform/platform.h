@@ -4,12 +4,16 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 namespace quorvel {
 
 // Returns true if name is valid UTF-8 and holds a byte of 0x80 or above.
 bool is_unicode_name(std::string_view name);
+
+// Returns true if text is valid UTF-8, plain ASCII included.
+bool is_utf8(std::string_view text);
 
 // Returns the length of text without the UTF-8 sequence that the end of text cuts short, if any.
 std::size_t whole_characters(std::string_view text);
@@ -23,6 +27,12 @@ std::FILE* open_text(const char* path, const char* mode);
 // Opens path for reading as open_text does; returns nullptr for a directory, too.
 std::FILE* open_for_reading(const char* path);
 
+// Reads into buffer what the file of stream has for it now, waiting only while it has nothing
+// yet (a pipe whose writer is slow); returns the count of bytes, 0 at the end of the file and -1
+// after a read error. The stream must be unbuffered, with nothing read through it. On Windows
+// the C runtime's text mode applies, as in a stdio read.
+std::ptrdiff_t read_some(std::FILE* stream, std::span<unsigned char> buffer);
+
 // Makes standard output a console that may go away: once its reader is gone (a closed pipe),
 // writes to it fail and the run goes on. Call it once, before any output.
 void prepare_console();
@@ -32,6 +42,12 @@ void prepare_console();
 // Windows console gets the characters they stand for, read as open_text reads a name, with each
 // line feed as CR LF; each call's text is decoded by itself.
 void say(std::string_view text);
+
+// Writes one text that comes in pieces as say writes it whole: each call gives the next piece,
+// and last says that it ends the text. A Windows console reads the whole text by one rule, so
+// the pieces after an ASCII start are held until the rule is known; past 16 MiB held, a text
+// that is valid UTF-8 so far is shown as UTF-8 from there on.
+void say_piece(std::string_view piece, bool last);
 
 // Puts everything said so far on the console, or into the file or pipe that stands for it.
 void flush_console();

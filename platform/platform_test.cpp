@@ -9,38 +9,42 @@
 namespace quorvel {
 namespace {
 
-TEST(IsUnicodeName, TakesValidUtf8BeyondAsciiOnly) {
+TEST(IsUnicodeName, TakesValidUtf8BeyondAsciiOnly_IsUtf8TakesAsciiToo) {
   struct Case {
     std::string_view name;
     bool unicode;
+    bool utf8;
   };
   const Case cases[] = {
-      {"plain.txt", false},
-      {"", false},
-      {"Atl\xC3\xA9tico.txt", true},    // é, two bytes
-      {"\xE2\x82\xAC.txt", true},       // €, three bytes
-      {"\xF0\x9F\x8F\x86.txt", true},   // U+1F3C6, four bytes
-      {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF, the last code point
-      {"\xED\x9F\xBF", true},           // U+D7FF, just below the surrogates
-      {"Atl\xE9tico.txt", false},       // é in code page 1252: a lone lead byte
-      {"Atl\xC3", false},               // a sequence cut by the end
-      {"Atl\xC3tico", false},           // a sequence cut by an ASCII byte
-      {"\xE2\x82.txt", false},          // a three-byte sequence cut short
-      {"\xA9.txt", false},              // a continuation byte alone
-      {"\xC1\xA9.txt", false},          // overlong form of 'i'
-      {"\xC0\xAF.txt", false},          // overlong form of '/'
-      {"\xE0\x80\xAF.txt", false},      // three-byte overlong '/'
-      {"\xF0\x80\x80\xAF.txt", false},  // four-byte overlong '/'
-      {"\xED\xA0\x80.txt", false},      // a UTF-16 surrogate
-      {"\xF4\x90\x80\x80", false},      // beyond U+10FFFF
-      {"\xF5\x80\x80\x80", false},      // a lead byte no code point uses
-      {"\xC3\xA9\xE9", false},          // valid, then a lone 0xE9
+      {"plain.txt", false, true},
+      {"", false, true},
+      {"Atl\xC3\xA9tico.txt", true, true},     // é, two bytes
+      {"\xE2\x82\xAC.txt", true, true},        // €, three bytes
+      {"\xF0\x9F\x8F\x86.txt", true, true},    // U+1F3C6, four bytes
+      {"\xF4\x8F\xBF\xBF", true, true},        // U+10FFFF, the last code point
+      {"\xED\x9F\xBF", true, true},            // U+D7FF, just below the surrogates
+      {"Atl\xE9tico.txt", false, false},       // é in code page 1252: a lone lead byte
+      {"Atl\xC3", false, false},               // a sequence cut by the end
+      {"Atl\xC3tico", false, false},           // a sequence cut by an ASCII byte
+      {"\xE2\x82.txt", false, false},          // a three-byte sequence cut short
+      {"\xA9.txt", false, false},              // a continuation byte alone
+      {"\xC1\xA9.txt", false, false},          // overlong form of 'i'
+      {"\xC0\xAF.txt", false, false},          // overlong form of '/'
+      {"\xE0\x80\xAF.txt", false, false},      // three-byte overlong '/'
+      {"\xF0\x80\x80\xAF.txt", false, false},  // four-byte overlong '/'
+      {"\xED\xA0\x80.txt", false, false},      // a UTF-16 surrogate
+      {"\xF4\x90\x80\x80", false, false},      // beyond U+10FFFF
+      {"\xF5\x80\x80\x80", false, false},      // a lead byte no code point uses
+      {"\xC3\xA9\xE9", false, false},          // valid, then a lone 0xE9
   };
-  for (const Case& c : cases) EXPECT_EQ(is_unicode_name(c.name), c.unicode) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_unicode_name(c.name), c.unicode) << c.name;
+    EXPECT_EQ(is_utf8(c.name), c.utf8) << c.name;
+  }
 }
 
-// A long name goes to the console in pieces, each decoded by itself, so a piece must not end
-// inside a character.
+// A long name that a Windows console shows as UTF-8 goes to it in pieces, each decoded by
+// itself, so a piece must not end inside a character.
 TEST(WholeCharacters, LeavesOutOnlyASequenceCutByTheEnd) {
   struct Case {
     std::string_view text;

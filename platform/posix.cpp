@@ -1,6 +1,8 @@
 // Linux and every other POSIX system: names are bytes, and so is the console.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -21,6 +23,15 @@ std::FILE* open_for_reading(const char* path) {
   return file;
 }
 
+std::ptrdiff_t read_some(std::FILE* stream, std::span<unsigned char> buffer) {
+  // One read(2), where fread would go on reading until the buffer is full: a pipe's first name
+  // is taken as soon as it arrives.
+  for (;;) {
+    const ssize_t got = read(fileno(stream), buffer.data(), buffer.size());
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
 void prepare_console() {
   // A pager closed early or `| head` must not end the run: the write fails with EPIPE instead,
   // which say ignores, while quorvel.txt is still written to its end.
@@ -28,6 +39,8 @@ void prepare_console() {
 }
 
 void say(std::string_view text) { (void)std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void say_piece(std::string_view piece, bool /*last*/) { say(piece); }
 
 void flush_console() { (void)std::fflush(stdout); }
 

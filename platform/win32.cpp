@@ -107,25 +107,25 @@ std::FILE* open_for_reading(const char* path) {
   return file;
 }
 
+std::ptrdiff_t read_some(std::FILE* stream, std::span<unsigned char> buffer) {
+  // _read keeps the descriptor's text mode, and returns what one read of the file gave.
+  const auto size = static_cast<unsigned>(std::min<std::size_t>(buffer.size(), INT_MAX));
+  return _read(_fileno(stream), buffer.data(), size);
+}
+
 // A closed pipe makes a write fail here; no signal ends the process.
 void prepare_console() {}
 
 void flush_console() { (void)std::fflush(stdout); }
 
-void say(std::string_view text) {
-  const HANDLE out = console();
-  if (out == nullptr) {
-    write_bytes(text);
-    return;
-  }
-  // A console shows each byte in its own code page (437 or 850 in Western Europe), which is
-  // not the one a name was saved in; its characters show right whatever that code page is.
-  const std::wstring wide = utf16(text, code_page_of(text));
-  if (wide.empty()) {
-    write_bytes(text);
-    (void)std::fflush(stdout);
-    return;
-  }
+namespace {
+
+// Shows text on the console, its bytes read in code_page; returns false if Windows cannot read
+// them so.
+bool show(HANDLE out, std::string_view text, UINT code_page) {
+  if (text.empty()) return true;
+  const std::wstring wide = utf16(text, code_page);
+  if (wide.empty()) return false;
   std::wstring shown;
   shown.reserve(wide.size() +
                 static_cast<std::size_t>(std::count(wide.begin(), wide.end(), L'\n')));
@@ -143,10 +143,74 @@ void say(std::string_view text) {
     DWORD written = 0;
     if (WriteConsoleW(out, shown.data() + at, static_cast<DWORD>(units), &written, nullptr) == 0 ||
         written == 0) {
-      return;
+      return true;
     }
     at += std::min<std::size_t>(written, units);
   }
+  return true;
+}
+
+// Bytes of a text in pieces held at most while its rule is not known, so that memory stays
+// bounded whatever the length of a name in the team list.
+constexpr std::size_t kMostHeld = std::size_t{16} * 1024 * 1024;
+
+// A text in pieces on its way to the console.
+struct PieceText {
+  std::string held;         // the bytes from the first one beyond ASCII, while the rule is open
+  std::size_t checked = 0;  // how much of held is known to be valid UTF-8
+  UINT code_page = 0;       // the rule once known: CP_UTF8 or CP_ACP; 0 while it is open
+};
+
+}  // namespace
+
+void say(std::string_view text) {
+  const HANDLE out = console();
+  // A console shows each byte in its own code page (437 or 850 in Western Europe), which is
+  // not the one a name was saved in; its characters show right whatever that code page is.
+  if (out == nullptr || !show(out, text, code_page_of(text))) {
+    write_bytes(text);
+    (void)std::fflush(stdout);
+  }
+}
+
+void say_piece(std::string_view piece, bool last) {
+  const HANDLE out = console();
+  if (out == nullptr) {
+    write_bytes(piece);
+    return;
+  }
+  static PieceText text;
+  if (text.code_page == 0 && text.held.empty()) {
+    // ASCII reads the same by either rule, so it goes at once.
+    const auto ascii = static_cast<std::size_t>(
+        std::find_if(piece.begin(), piece.end(), [](char c) { return (c & 0x80) != 0; }) -
+        piece.begin());
+    say(piece.substr(0, ascii));
+    piece.remove_prefix(ascii);
+  }
+  if (text.code_page == 0) {
+    text.held.append(piece);
+    const std::size_t whole =
+        std::max(text.checked, last ? text.held.size() : whole_characters(text.held));
+    if (!is_utf8(std::string_view(text.held).substr(text.checked, whole - text.checked))) {
+      text.code_page = CP_ACP;
+    } else {
+      text.checked = whole;
+      if (last || text.held.size() > kMostHeld) text.code_page = CP_UTF8;
+    }
+    if (text.code_page == 0) return;
+    piece = text.held;
+  }
+  // Shown by its rule as it comes; a UTF-8 piece keeps a character that it cuts for the next.
+  static std::string cut;
+  std::string shown = cut + std::string(piece);
+  const std::size_t upto =
+      text.code_page == CP_UTF8 && !last ? whole_characters(shown) : shown.size();
+  cut = shown.substr(upto);
+  shown.resize(upto);
+  if (!show(out, shown, text.code_page)) write_bytes(shown);
+  text.held.clear();
+  if (last) text = PieceText{};
 }
 
 }  // namespace quorvel

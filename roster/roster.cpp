@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "roster/decode.h"
+#include "text/decode.h"
 #include "roster/scan.h"
 
 namespace quorvel {

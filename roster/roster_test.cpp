@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "roster/decode.h"
+#include "text/decode.h"
 #include "tests/support/stream.h"
 
 namespace quorvel {

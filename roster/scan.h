@@ -7,20 +7,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "roster/roster.h"
-
-// QUORVEL_SCAN_VECTOR is defined where the machine has a vector form of the tests below.
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QUORVEL_SCAN_SSE2 1
-#define QUORVEL_SCAN_VECTOR 1
-#elif defined(__ARM_NEON) && defined(__aarch64__)
-#include <arm_neon.h>
-#define QUORVEL_SCAN_NEON 1
-#define QUORVEL_SCAN_VECTOR 1
-#endif
+#include "text/machine.h"
 
 namespace quorvel::scan {
 
@@ -41,17 +30,7 @@ constexpr int count_bits(std::uint64_t x) {
 #endif
 }
 
-// Eight bytes from p, the first in the lowest byte whatever the machine's byte order.
-inline std::uint64_t load8(const unsigned char* p) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) {
-    std::uint64_t swapped = 0;
-    for (int i = 0; i < 8; ++i, word >>= 8) swapped = swapped << 8 | (word & 0xFF);
-    word = swapped;
-  }
-  return word;
-}
+using quorvel::load8;
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101U;
 inline constexpr std::uint64_t kHigh = 0x8080808080808080U;
@@ -94,7 +73,7 @@ inline std::uint32_t digit_bits_portable(const unsigned char* p) {
                                     gather_high_bits(digit_bytes(load8(p + 8))) << 8);
 }
 
-#if defined(QUORVEL_SCAN_SSE2)
+#if defined(QUORVEL_SSE2)
 // White space is ' ' and the bytes 9..13: the bytes whose distance from 9, taken unsigned, is
 // at most 4.
 inline std::uint32_t blank_mask16(__m128i bytes) {
@@ -121,7 +100,7 @@ inline std::uint32_t digit_bits_vector(const unsigned char* p) {
   const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero);
   return static_cast<std::uint32_t>(_mm_movemask_epi8(digit));
 }
-#elif defined(QUORVEL_SCAN_NEON)
+#elif defined(QUORVEL_NEON)
 // NEON has no byte mask instruction: each byte keeps one bit of its own weight, and pairwise
 // additions fold the sixteen bytes into sixteen bits.
 inline std::uint32_t mask16(uint8x16_t set) {
@@ -152,7 +131,7 @@ inline std::uint32_t digit_bits_vector(const unsigned char* p) {
 #endif
 
 // The forms the reader uses: the vector ones where there are any.
-#if defined(QUORVEL_SCAN_VECTOR)
+#if defined(QUORVEL_VECTOR)
 inline std::uint64_t token_bits(const unsigned char* p) { return token_bits_vector(p); }
 inline std::uint32_t digit_bits(const unsigned char* p) { return digit_bits_vector(p); }
 #else

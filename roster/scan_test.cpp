@@ -63,7 +63,7 @@ TEST(Scan, VectorAndPortableFormsAgreeOnEveryByteValue) {
     const std::uint32_t digits = digit_bits_by_byte(p);
     ASSERT_EQ(digit_bits_portable(p), digits) << round;
     ASSERT_EQ(digit_bits(p), digits) << round;
-#if defined(QUORVEL_SCAN_VECTOR)
+#if defined(QUORVEL_VECTOR)
     ASSERT_EQ(token_bits_vector(p), tokens) << round;
     ASSERT_EQ(digit_bits_vector(p), digits) << round;
 #endif

@@ -110,6 +110,14 @@ t long-name-with-directory 0 $'18\n' 'clubs/northern/valemoor_united_first_team.
   "$MENU"$'\nIncluded clubs/northern/valemoor_united_first_team.txt' \
   $'\nclubs/northern/valemoor_united_first_team.txt 7'
 
+# The longest name held, and one byte more, which is refused without an open: both are above
+# every path limit and reported whole.
+for length in 98304 98305; do
+  long_name=$(head -c "$length" /dev/zero | tr '\0' N)
+  t "name-of-$length-bytes" 1 $'18\n' "$long_name" \
+    "$MENU"'Failed to open file '"$long_name"$'\n'"$PAUSE" ''
+done
+
 # Menu answers.
 for answer in $'0\n' $'26\n' $'-3\n' $'x\n' '' $'\n\n' $'4294967314\n' $'99999999999999999999\n'; do
   t "rejected-answer-$(printf '%s' "$answer" | od -An -tx1 | tr -d ' \n')" 1 "$answer" 'a.txt' \
@@ -240,6 +248,20 @@ t mark-alone-in-roster 0 $'18\n' 'be.txt' "$MENU"$'\nIncluded be.txt' $'\nbe.txt
 ((posix)) && t device-roster 0 $'1\n' '/dev/null' "$MENU"$'\nIncluded /dev/null' $'\n/dev/null 0'
 ((posix)) && t pipe-roster 0 $'18\n' 'p.txt' "$MENU"$'\nIncluded p.txt' $'\np.txt 11' \
   'mkfifo p.txt && { cat a.txt >p.txt & }'
+
+# A team list that is a pipe is summed as it arrives: the writer sends b.txt only once a.txt's
+# line is in quorvel.txt, and after its guard of 20 s it gives up and closes without it.
+send_after_first_sum() {
+  printf 'a.txt\n'
+  local tries=0
+  until grep -qs 'a.txt 11' quorvel.txt; do
+    ((tries++ < 400)) || return
+    sleep 0.05
+  done
+  printf 'b.txt\n'
+}
+((posix)) && t list-read-as-it-arrives 0 $'18\n' "$NONE" "$MENU"$'\nIncluded a.txt\nIncluded b.txt' \
+  $'\na.txt 11\nb.txt 7' 'mkfifo teams.dir && { send_after_first_sum >teams.dir & }'
 
 # The pause takes the line break left after the answer, so the program ends at once even while
 # standard input stays open.

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: tools/check_static.sh BUILD_DIR}
-sources=(platform/platform.cpp platform/posix.cpp platform/platform_test.cpp roster/*.cpp stats/*.cpp
+sources=(platform/platform.cpp platform/posix.cpp platform/platform_test.cpp roster/*.cpp text/*.cpp stats/*.cpp
   app/*.cpp fuzz/*.cpp)
 status=0
 printf '%s\n' "${sources[@]}" |
@@ -24,5 +24,5 @@ clang-tidy -p "$windows" --quiet --extra-arg=--target=x86_64-w64-mingw32 \
 cppcheck --enable=warning,style,performance,portability --std=c++20 --library=googletest \
   --error-exitcode=1 --inline-suppr --quiet -I . \
   --suppress=missingIncludeSystem --suppress=useStlAlgorithm --suppress=constParameterCallback \
-  platform roster stats app fuzz bench || status=1
+  platform text roster stats app fuzz bench || status=1
 exit $status

@@ -1,11 +1,13 @@
 // Byte order marks and UTF-16, for both readers, read by read.
-#include "roster/decode.h"
+#include "text/decode.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "roster/scan.h"
+#include "text/machine.h"
 
 namespace quorvel {
 namespace {
@@ -66,7 +68,7 @@ unsigned char* take_unit(Decoder& d, std::uint16_t unit, unsigned char* out) {
 const unsigned char* ascii_blocks(const unsigned char* p, const unsigned char* end, bool big,
                                   unsigned char*& out) {
   constexpr std::size_t kUnits = 8;
-#if defined(QUORVEL_SCAN_SSE2)
+#if defined(QUORVEL_SSE2)
   const __m128i beyond_ascii = _mm_set1_epi16(static_cast<short>(0xFF80));
   for (; end - p >= 2 * static_cast<std::ptrdiff_t>(kUnits); p += 2 * kUnits, out += kUnits) {
     __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -77,7 +79,7 @@ const unsigned char* ascii_blocks(const unsigned char* p, const unsigned char* e
     }
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, zero));
   }
-#elif defined(QUORVEL_SCAN_NEON)
+#elif defined(QUORVEL_NEON)
   for (; end - p >= 2 * static_cast<std::ptrdiff_t>(kUnits); p += 2 * kUnits, out += kUnits) {
     uint8x16_t bytes = vld1q_u8(p);
     if (big) bytes = vrev16q_u8(bytes);
@@ -90,7 +92,7 @@ const unsigned char* ascii_blocks(const unsigned char* p, const unsigned char* e
   const std::uint64_t beyond_ascii = big ? 0x80FF80FF80FF80FFU : 0xFF80FF80FF80FF80U;
   const int first = big ? 1 : 0;
   for (; end - p >= 2 * static_cast<std::ptrdiff_t>(kUnits); p += 2 * kUnits, out += kUnits) {
-    if (((scan::load8(p) | scan::load8(p + 8)) & beyond_ascii) != 0) break;
+    if (((load8(p) | load8(p + 8)) & beyond_ascii) != 0) break;
     for (std::size_t k = 0; k < kUnits; ++k) out[k] = p[2 * k + static_cast<std::size_t>(first)];
   }
 #endif
