@@ -156,9 +156,10 @@ constexpr std::size_t kMostHeld = std::size_t{16} * 1024 * 1024;
 
 // A text in pieces on its way to the console.
 struct PieceText {
-  std::string held;         // the bytes from the first one beyond ASCII, while the rule is open
-  std::size_t checked = 0;  // how much of held is known to be valid UTF-8
-  UINT code_page = 0;       // the rule once known: CP_UTF8 or CP_ACP; 0 while it is open
+  std::string held;          // the bytes from the first one beyond ASCII, while the rule is open
+  std::size_t checked = 0;   // how much of held is known to be valid UTF-8
+  bool known = false;        // whether the rule is known
+  UINT code_page = CP_UTF8;  // the rule once known: CP_UTF8 or CP_ACP
 };
 
 }  // namespace
@@ -180,7 +181,7 @@ void say_piece(std::string_view piece, bool last) {
     return;
   }
   static PieceText text;
-  if (text.code_page == 0 && text.held.empty()) {
+  if (!text.known && text.held.empty()) {
     // ASCII reads the same by either rule, so it goes at once.
     const auto ascii = static_cast<std::size_t>(
         std::find_if(piece.begin(), piece.end(), [](char c) { return (c & 0x80) != 0; }) -
@@ -188,17 +189,18 @@ void say_piece(std::string_view piece, bool last) {
     say(piece.substr(0, ascii));
     piece.remove_prefix(ascii);
   }
-  if (text.code_page == 0) {
+  if (!text.known) {
     text.held.append(piece);
     const std::size_t whole =
         std::max(text.checked, last ? text.held.size() : whole_characters(text.held));
     if (!is_utf8(std::string_view(text.held).substr(text.checked, whole - text.checked))) {
+      text.known = true;
       text.code_page = CP_ACP;
     } else {
       text.checked = whole;
-      if (last || text.held.size() > kMostHeld) text.code_page = CP_UTF8;
+      text.known = last || text.held.size() > kMostHeld;
     }
-    if (text.code_page == 0) return;
+    if (!text.known) return;
     piece = text.held;
   }
   // Shown by its rule as it comes; a UTF-8 piece keeps a character that it cuts for the next.

@@ -132,6 +132,21 @@ def main():
         if not screen.endswith(want):
             failures.append(f"after a long name the screen ends {screen[-60:]!r}, "
                             f"expected {want!r}")
+
+        # A name that is not UTF-8 as a whole shows by its code page reading throughout, even
+        # where it is written in pieces whose first ones are valid UTF-8: é (C3 A9) shows as Ã©,
+        # and only the last one, E9, as é. The terminal wraps the long line.
+        for count in (32768, 49152):
+            name = b"\xc3\xa9" * count + b"\xe9.txt"
+            with open(os.path.join(folder, "teams.dir"), "wb") as f:
+                f.write(name + b"\r\n")
+            status, screen = run_on_terminal(folder, b"18\r")
+            flat = screen.replace("\n", "")
+            want = "\u00c3\u00a9" * 20 + "\u00e9.txtPress Enter."
+            if status != 1 or not flat.endswith(want) or flat.count("\u00e9") != 1:
+                failures.append(f"a long name of {len(name)} bytes not in UTF-8: exit status "
+                                f"{status}, {flat.count(chr(0xe9))} times \u00e9 on the screen, "
+                                f"which ends {flat[-60:]!r}, expected 1 and {want!r}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:

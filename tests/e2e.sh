@@ -260,7 +260,7 @@ send_after_first_sum() {
   done
   printf 'b.txt\n'
 }
-((posix)) && t list-read-as-it-arrives 0 $'18\n' "$NONE" "$MENU"$'\nIncluded a.txt\nIncluded b.txt' \
+t list-read-as-it-arrives 0 $'18\n' "$NONE" "$MENU"$'\nIncluded a.txt\nIncluded b.txt' \
   $'\na.txt 11\nb.txt 7' 'mkfifo teams.dir && { send_after_first_sum >teams.dir & }'
 
 # The pause takes the line break left after the answer, so the program ends at once even while
