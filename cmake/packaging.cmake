@@ -44,7 +44,29 @@ if(WIN32)
     file(WRITE ${PROJECT_BINARY_DIR}/${name}.txt "${content}")
     install(FILES ${PROJECT_BINARY_DIR}/${name}.txt DESTINATION . PERMISSIONS ${data_permissions})
   endforeach()
-  install(DIRECTORY examples/league DESTINATION examples FILE_PERMISSIONS ${data_permissions})
+  # The example league as Notepad saves it, with CR LF line ends.
+  file(GLOB league_files RELATIVE ${PROJECT_SOURCE_DIR}/examples/league
+    ${PROJECT_SOURCE_DIR}/examples/league/*)
+  foreach(name IN LISTS league_files)
+    set(source ${PROJECT_SOURCE_DIR}/examples/league/${name})
+    file(READ ${source} content)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${PROJECT_BINARY_DIR}/examples/league/${name} "${content}")
+  endforeach()
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/examples/league DESTINATION examples
+    FILE_PERMISSIONS ${data_permissions})
+  # The whole manual as plain text: ASCII, without the overstrikes and escapes of a terminal, and
+  # with CR LF line ends.
+  find_program(QUORVEL_GROFF groff NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  add_custom_command(OUTPUT MANUAL.txt
+    COMMAND sh -c "\"$1\" -man -t -Tascii -P-cbou \"$2\" | sed 's/$/\\r/' >MANUAL.txt"
+            sh ${QUORVEL_GROFF} ${PROJECT_SOURCE_DIR}/doc/quorvel.1
+    DEPENDS doc/quorvel.1
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    VERBATIM)
+  add_custom_target(manual_text ALL DEPENDS MANUAL.txt)
+  install(FILES ${PROJECT_BINARY_DIR}/MANUAL.txt DESTINATION . PERMISSIONS ${data_permissions})
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
 else()
