@@ -104,34 +104,47 @@ Team next_team(TeamList& list, std::string& token) {
   return token.empty() ? Team::kEnd : Team::kName;
 }
 
-// Writes "\n<token> <sum>" to sums and flushes it; returns false if any of it failed.
-bool write_team_line(std::FILE* sums, const std::string& token, std::int64_t sum) {
-  char number[24];
-  const auto [end, error] = std::to_chars(number, number + sizeof number, sum);
-  const auto digits = static_cast<std::size_t>(end - number);
-  return std::fputc('\n', sums) != EOF &&
-         std::fwrite(token.data(), 1, token.size(), sums) == token.size() &&
-         std::fputc(' ', sums) != EOF && std::fwrite(number, 1, digits, sums) == digits &&
-         std::fflush(sums) == 0;
+// Writes "\n<token>" and " <sum>" for each sum to out and flushes it; returns false if any of it
+// failed.
+bool write_team_line(std::FILE* out, const std::string& token, std::span<const std::int64_t> sums) {
+  if (std::fputc('\n', out) == EOF ||
+      std::fwrite(token.data(), 1, token.size(), out) != token.size()) {
+    return false;
+  }
+  for (const std::int64_t sum : sums) {
+    char number[24];
+    const auto [end, error] = std::to_chars(number, number + sizeof number, sum);
+    const auto digits = static_cast<std::size_t>(end - number);
+    if (std::fputc(' ', out) == EOF || std::fwrite(number, 1, digits, out) != digits) return false;
+  }
+  return std::fflush(out) == 0;
 }
 
-}  // namespace
+// The team list and the file that the team lines go to, both open.
+struct RunFiles {
+  std::FILE* teams;
+  std::FILE* out;
+};
 
-int run() {
+// Opens the team list and creates or empties out_name, or reports the failure and ends the run.
+RunFiles open_run_files(const char* out_name) {
   prepare_console();
   std::FILE* teams = open_for_reading(kTeamList);
   if (teams == nullptr) fail("Error ! Unable to open file teams.dir");
   // The list is read in chunks of its own, as a roster is.
   (void)std::setvbuf(teams, nullptr, _IONBF, 0);
-  std::FILE* sums = open_text(kSums, "w");
-  if (sums == nullptr) fail("Error ! Unable to open file quorvel.txt");
+  std::FILE* out = open_text(out_name, "w");
+  if (out == nullptr) fail("Error ! Unable to open file quorvel.txt");
+  return {teams, out};
+}
 
-  const int statistic = ask_statistic();
-  // The reader converts only what the sum will read; every other field keeps its clean value.
-  const ColumnSet columns = columns_read_by(statistic);
+// Writes one line per team of the list to files.out, with the team's sum of each of statistics,
+// reads each roster once, converting only columns, and returns 0.
+int sum_teams(RunFiles files, std::span<const int> statistics, ColumnSet columns) {
   static PlayerTable table{};
-  TeamList list{teams};
+  TeamList list{files.teams};
   std::string token;
+  std::array<std::int64_t, kStatisticCount> sums{};
   for (Team team; (team = next_team(list, token)) != Team::kEnd;) {
     if (team == Team::kTooLong) fail_roster(token, &list);
     // No file name holds a NUL byte, so such a token names no file at all.
@@ -146,7 +159,10 @@ int run() {
     (void)std::fclose(roster);
     if (unreadable) fail_roster(token);
 
-    if (!write_team_line(sums, token, sum_statistic(table, n, statistic))) {
+    for (std::size_t k = 0; k < statistics.size(); ++k) {
+      sums[k] = sum_statistic(table, n, statistics[k]);
+    }
+    if (!write_team_line(files.out, token, std::span(sums).first(statistics.size()))) {
       fail("Error ! Unable to write file quorvel.txt");
     }
     say("\nIncluded ");
@@ -154,9 +170,30 @@ int run() {
     flush_console();
   }
   if (list.failed) fail("Error ! Unable to open file teams.dir");
-  (void)std::fclose(teams);
-  if (std::fclose(sums) != 0) fail("Error ! Unable to write file quorvel.txt");
+  (void)std::fclose(files.teams);
+  if (std::fclose(files.out) != 0) fail("Error ! Unable to write file quorvel.txt");
   return 0;
+}
+
+}  // namespace
+
+int run() {
+  const RunFiles files = open_run_files(kSums);
+  const int statistic = ask_statistic();
+  // The reader converts only what the sum will read; every other field keeps its clean value.
+  const std::array<int, 1> chosen = {statistic};
+  return sum_teams(files, chosen, columns_read_by(statistic));
+}
+
+int run_league_table(const char* table_name) {
+  const RunFiles files = open_run_files(table_name);
+  std::array<int, kStatisticCount> every{};
+  ColumnSet columns = 0;
+  for (int k = 1; k <= kStatisticCount; ++k) {
+    every[static_cast<std::size_t>(k - 1)] = k;
+    columns |= columns_read_by(k);
+  }
+  return sum_teams(files, every, columns);
 }
 
 }  // namespace quorvel

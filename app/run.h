@@ -7,4 +7,9 @@ namespace quorvel {
 // every failure is reported on standard output and ends the process through pause_and_exit(1).
 int run();
 
+// Sums all kStatisticCount statistics over every roster in "teams.dir", each roster read once,
+// into table_name, a line "\n<token> <sum 1> ... <sum 25>" per team, and returns 0; reports and
+// ends as run does, without the menu.
+int run_league_table(const char* table_name);
+
 }  // namespace quorvel

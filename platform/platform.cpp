@@ -2,9 +2,11 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 
 namespace quorvel {
 namespace {
@@ -65,6 +67,90 @@ std::size_t whole_characters(std::string_view text) {
     return length > back ? size - back : size;
   }
   return size;
+}
+
+namespace {
+
+// Windows-1252's characters for the bytes 0x80..0x9F; the bytes that it leaves undefined stand
+// for the C1 controls of the same number, as Windows reads them. Every other byte is Latin-1.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void put_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | c >> 18));
+    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The code point that starts at text[at] in valid UTF-8; moves at past it.
+char32_t next_code_point(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+  char32_t c = lead & (0x3FU >> more);
+  for (int k = 0; k < more && at < text.size(); ++k) {
+    c = c << 6 | (static_cast<unsigned char>(text[at++]) & 0x3FU);
+  }
+  return c;
+}
+
+}  // namespace
+
+std::string page_path(std::string_view name) {
+  std::string text;
+  if (is_utf8(name)) {
+    text = name;
+  } else {
+    for (const char byte : name) {
+      const auto b = static_cast<unsigned char>(byte);
+      put_utf8(text, b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80U] : b);
+    }
+  }
+  std::replace(text.begin(), text.end(), '\\', '/');
+  // An absolute name is outside the folder, like one that climbs out of it.
+  if (text.starts_with('/')) return {};
+  std::string path;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find('/', at), text.size());
+    const std::string_view part = std::string_view(text).substr(at, end - at);
+    at = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (path.empty()) return {};
+      const std::size_t cut = path.rfind('/');
+      path.erase(cut == std::string::npos ? 0 : cut);
+      continue;
+    }
+    if (!path.empty()) path.push_back('/');
+    path.append(part);
+  }
+  return path;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    const auto x = static_cast<std::wint_t>(next_code_point(a, i));
+    const auto y = static_cast<std::wint_t>(next_code_point(b, j));
+    if (x != y && std::towupper(x) != std::towupper(y)) return false;
+  }
+  return i == a.size() && j == b.size();
 }
 
 void pause_and_exit(int status) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -17,6 +18,16 @@ bool is_utf8(std::string_view text);
 
 // Returns the length of text without the UTF-8 sequence that the end of text cuts short, if any.
 std::size_t whole_characters(std::string_view text);
+
+// Returns the path relative to the league folder that a team list's name means in the web
+// page, in UTF-8 with "/" between folders, or "" when it leaves the folder. A name that is not
+// valid UTF-8 is read in Windows-1252; "\\" separates folders as "/" does; "." and ".." work as
+// on any system.
+std::string page_path(std::string_view name);
+
+// Returns true if two UTF-8 paths are equal when each character is mapped to its upper case,
+// where that is a single character, as Windows and macOS compare names.
+bool same_ignoring_case(std::string_view a, std::string_view b);
 
 // Opens path in text mode with a stdio mode ("r", "w"), letting other programs read and write
 // the file meanwhile; returns nullptr when it cannot be opened. On Windows a name for which

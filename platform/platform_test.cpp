@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -63,6 +64,59 @@ TEST(WholeCharacters, LeavesOutOnlyASequenceCutByTheEnd) {
       {"ab\xE9", 2},             // é in code page 1252 looks like a lead byte
   };
   for (const Case& c : cases) EXPECT_EQ(whole_characters(c.text), c.whole) << c.text;
+}
+
+// The web page reads a name as UTF-8, else as Windows-1252, with either slash between folders,
+// and never leaves the picked folder.
+TEST(PagePath, ReadsTheNameAsThePageDoes) {
+  struct Case {
+    std::string_view name;
+    std::string_view path;
+  };
+  const Case cases[] = {
+      {"a.txt", "a.txt"},
+      {"clubs\\north\\a.txt", "clubs/north/a.txt"},
+      {"clubs/north\\a.txt", "clubs/north/a.txt"},
+      {"./a.txt", "a.txt"},
+      {"clubs//a.txt", "clubs/a.txt"},
+      {"clubs/../a.txt", "a.txt"},
+      {"clubs\\..\\..\\a.txt", ""},  // climbs out of the folder
+      {"../a.txt", ""},
+      {"/etc/passwd", ""},
+      {"\\a.txt", ""},
+      {"clubs/..", ""},                                  // the folder itself is no file
+      {"Atl\xC3\xA9tico.txt", "Atl\xC3\xA9tico.txt"},    // UTF-8 stays
+      {"Atl\xE9tico.txt", "Atl\xC3\xA9tico.txt"},        // Windows-1252 é
+      {"\x80\x9F\xFF", "\xE2\x82\xAC\xC5\xB8\xC3\xBF"},  // €, Ÿ and ÿ
+      {"x\x81.txt", "x\xC2\x81.txt"},                    // a byte Windows-1252 leaves undefined
+      {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},      // not UTF-8 as a whole: every byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(page_path(c.name), c.path) << c.name;
+}
+
+TEST(SameIgnoringCase, MapsEachCharacterToItsSingleUpperCase) {
+  // The C library's case mapping beyond ASCII follows the locale; the page's has no locale.
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  struct Case {
+    std::string_view a;
+    std::string_view b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"ARG.TXT", "arg.txt", true},
+      {"Clubs/North/A.txt", "clubs/north/a.txt", true},
+      {"\xC3\x89quipe.txt", "\xC3\xA9quipe.txt", true},                // É and é
+      {"\xD0\x9A\xD1\x83\xD0\xB1", "\xD0\xBA\xD0\xA3\xD0\x91", true},  // Куб and кУБ
+      {"stra\xC3\x9F"
+       "e",
+       "STRASSE", false},  // ß has no single upper case
+      {"a.txt", "b.txt", false},
+      {"a.txt", "a.txt2", false},
+      {"a.txt", "a.tx", false},
+      {"", "", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(same_ignoring_case(c.a, c.b), c.same) << c.a << " " << c.b;
+  (void)std::setlocale(LC_CTYPE, "C");
 }
 
 #if defined(_WIN32)

@@ -10,6 +10,8 @@
 
 namespace quorvel {
 
+// The web page opens names by rules of its own (web.cpp); its console is this one.
+#if !defined(__EMSCRIPTEN__)
 std::FILE* open_text(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 std::FILE* open_for_reading(const char* path) {
@@ -22,6 +24,7 @@ std::FILE* open_for_reading(const char* path) {
   }
   return file;
 }
+#endif
 
 std::ptrdiff_t read_some(std::FILE* stream, std::span<unsigned char> buffer) {
   // One read(2), where fread would go on reading until the buffer is full: a pipe's first name

@@ -1,0 +1,63 @@
+// The web page: the files are the ones the user picked, in memory under the working folder, and
+// a name means one of them as Windows and macOS would take it. The console is the POSIX one.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace quorvel {
+namespace {
+
+bool is_file(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Counts the files under folder (relative to the working folder, "" for itself) whose path
+// equals path ignoring letter case, up to two, and keeps the last one in found.
+int count_matches(const std::string& folder, std::string_view path, std::string& found) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return 0;
+  int matches = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string child = folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+    struct stat status {};
+    if (stat(child.c_str(), &status) != 0) continue;
+    if (S_ISDIR(status.st_mode)) {
+      matches += count_matches(child, path, found);
+    } else if (S_ISREG(status.st_mode) && same_ignoring_case(child, path)) {
+      found = child;
+      ++matches;
+    }
+    if (matches > 1) break;
+  }
+  (void)closedir(dir);
+  return matches;
+}
+
+// The picked file that name means: the one whose path equals it, else the only one whose path
+// equals it ignoring letter case; "" when there is none, or more than one.
+std::string picked_file(const char* name) {
+  const std::string path = page_path(name);
+  if (path.empty() || is_file(path)) return path;
+  std::string found;
+  return count_matches("", path, found) == 1 ? found : std::string();
+}
+
+}  // namespace
+
+std::FILE* open_text(const char* path, const char* mode) {
+  if (std::string_view(mode) != "r") return std::fopen(path, mode);
+  const std::string file = picked_file(path);
+  return file.empty() ? nullptr : std::fopen(file.c_str(), "r");
+}
+
+std::FILE* open_for_reading(const char* path) { return open_text(path, "r"); }
+
+}  // namespace quorvel
