@@ -6,11 +6,15 @@
 # usage: e2e.sh QUORVEL FIXTURES [CASE-PATTERN]
 # QUORVEL_EMULATOR, when set, is put in front of the program (a cross build's runner).
 # QUORVEL_TEXT_MODE=windows expects the Windows text mode: every line break written is CR LF,
-# and a byte 0x1A ends the file it is read from.
+# and a byte 0x1A ends the file it is read from. QUORVEL_TEXT_MODE=page expects the web page's
+# engine (quorvel-cli.mjs): Linux's text, names opened as the page opens them, and no pipes or
+# devices, so that the cases that need them are marked as not applicable.
 set -u
 windows=0
 [[ ${QUORVEL_TEXT_MODE:-} == windows ]] && windows=1
-posix=$((!windows))  # pipes, devices and full disks as Linux has them
+page=0
+[[ ${QUORVEL_TEXT_MODE:-} == page ]] && page=1
+posix=$((!windows && !page))  # pipes, devices and full disks as Linux has them
 
 quorvel=$(realpath "$1")
 fixtures=$(realpath "$2")
@@ -19,6 +23,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-e2e.XXXXXX")
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 passed=0
 failed=0
+not_applicable=0
 
 MENU=$'\nQuorvel+ v3.0\nSum of:'
 MENU+=$'\n 1 - Number of players\n 2 - Ages\n 3 - Shot Stopping skills\n 4 - Tackling skills'
@@ -51,6 +56,19 @@ verdict() {
     echo "FAIL $name"
     printf '  %s\n' "$@"
   fi
+}
+
+# applies NAME KIND: whether the case can run here. KIND posix needs Linux's pipes, devices and
+# full disks; pipe needs a pipe of any system. A web page has neither, and says so.
+applies() {
+  local name=$1 kind=$2
+  [[ -n $only && $name != $only ]] && return 1
+  if ((page)); then
+    echo "N/A $name: a web page has no pipes or devices"
+    not_applicable=$((not_applicable + 1))
+    return 1
+  fi
+  [[ $kind == pipe ]] || ((posix))
 }
 
 # t NAME STATUS STDIN TEAMS EXPECTED-STDOUT EXPECTED-SUMS [SETUP]
@@ -140,8 +158,8 @@ t roster-is-a-directory 1 $'18\n' 'a.txt clubs b.txt' \
   "$MENU"$'\nIncluded a.txtFailed to open file clubs\n'"$PAUSE" $'\na.txt 11'
 t dangling-link 1 $'18\n' 'gone.txt' "$MENU"$'Failed to open file gone.txt\n'"$PAUSE" '' \
   'ln -s nowhere.txt gone.txt'
-((posix)) && t sums-on-a-full-disk 1 $'18\n' 'a.txt b.txt' "$MENU$NO_WRITE" '<any>' 'ln -s /dev/full quorvel.txt'
-((posix)) && t sums-on-a-full-disk-no-teams 0 $'18\n' '' "$MENU" '<any>' 'ln -s /dev/full quorvel.txt'
+applies sums-on-a-full-disk posix && t sums-on-a-full-disk 1 $'18\n' 'a.txt b.txt' "$MENU$NO_WRITE" '<any>' 'ln -s /dev/full quorvel.txt'
+applies sums-on-a-full-disk-no-teams posix && t sums-on-a-full-disk-no-teams 0 $'18\n' '' "$MENU" '<any>' 'ln -s /dev/full quorvel.txt'
 
 # Where the platforms differ, one row states both outcomes:
 # tt NAME STATUS STDIN TEAMS LINUX-STDOUT LINUX-SUMS WINDOWS-STDOUT WINDOWS-SUMS [SETUP]
@@ -164,11 +182,12 @@ t crlf-roster-and-team-list 0 $'18\r\n' $'crlf.txt\r\nb.txt\r\n' \
 
 # Names beyond ASCII. Windows opens a name that is valid UTF-8 by its Unicode form, which Wine
 # keeps on disk in UTF-8 under a UTF-8 locale, and any other name in code page 1252; Linux opens
-# the bytes as they stand. quorvel.txt and the console repeat the bytes as listed.
+# the bytes as they stand; the web page reads them as Windows does. quorvel.txt and the console
+# repeat the bytes as listed.
 UTF8_NAME=$'Atl\303\251tico.txt' CP1252_NAME=$'Atl\351tico.txt'
 t name-in-utf8 0 $'18\n' "$UTF8_NAME" "$MENU"$'\nIncluded '"$UTF8_NAME" $'\n'"$UTF8_NAME 11" \
   'cp a.txt "$UTF8_NAME"'
-if ((windows)); then
+if ((windows || page)); then
   t name-in-code-page-1252 0 $'18\n' "$UTF8_NAME $CP1252_NAME" \
     "$MENU"$'\nIncluded '"$UTF8_NAME"$'\nIncluded '"$CP1252_NAME" \
     $'\n'"$UTF8_NAME 11"$'\n'"$CP1252_NAME 11" 'cp a.txt "$UTF8_NAME"'
@@ -181,7 +200,7 @@ fi
 # code page on Windows: x\303.txt means xÃ.txt and x\301\251.txt means xÁ©.txt. Taking the
 # overlong form as UTF-8 would open xi.txt instead.
 code_page_files() {
-  if ((windows)); then
+  if ((windows || page)); then
     cp a.txt $'x\303\203.txt' && cp b.txt $'x\303\201\302\251.txt'
   else
     cp a.txt $'x\303.txt' && cp b.txt $'x\301\251.txt'
@@ -245,8 +264,8 @@ t mark-alone-in-roster 0 $'18\n' 'be.txt' "$MENU"$'\nIncluded be.txt' $'\nbe.txt
 
 # Pipes, devices and full disks, as Linux has them.
 # Only directories are refused: pipes and devices are read like files.
-((posix)) && t device-roster 0 $'1\n' '/dev/null' "$MENU"$'\nIncluded /dev/null' $'\n/dev/null 0'
-((posix)) && t pipe-roster 0 $'18\n' 'p.txt' "$MENU"$'\nIncluded p.txt' $'\np.txt 11' \
+applies device-roster posix && t device-roster 0 $'1\n' '/dev/null' "$MENU"$'\nIncluded /dev/null' $'\n/dev/null 0'
+applies pipe-roster posix && t pipe-roster 0 $'18\n' 'p.txt' "$MENU"$'\nIncluded p.txt' $'\np.txt 11' \
   'mkfifo p.txt && { cat a.txt >p.txt & }'
 
 # A team list that is a pipe is summed as it arrives: the writer sends b.txt only once a.txt's
@@ -260,7 +279,7 @@ send_after_first_sum() {
   done
   printf 'b.txt\n'
 }
-t list-read-as-it-arrives 0 $'18\n' "$NONE" "$MENU"$'\nIncluded a.txt\nIncluded b.txt' \
+applies list-read-as-it-arrives pipe && t list-read-as-it-arrives 0 $'18\n' "$NONE" "$MENU"$'\nIncluded a.txt\nIncluded b.txt' \
   $'\na.txt 11\nb.txt 7' 'mkfifo teams.dir && { send_after_first_sum >teams.dir & }'
 
 # The pause takes the line break left after the answer, so the program ends at once even while
@@ -319,7 +338,7 @@ reader_gone() {
   verdict "$name" ${problems[@]+"${problems[@]}"}
 }
 reader_gone console-reader-gone 0 console
-((posix)) && reader_gone sums-reader-gone 1 sums
+applies sums-reader-gone posix && reader_gone sums-reader-gone 1 sums
 
 # While the program waits (for the answer, on a roster that blocks, in the pause), everything it
 # has reported is already on the console and every reported team's line is in quorvel.txt.
@@ -357,9 +376,9 @@ shown_while_waiting() {
   fi
 }
 shown_while_waiting menu-before-the-answer '' 'a.txt' "$MENU" ''
-((posix)) && shown_while_waiting teams-before-a-blocking-roster $'18\n' 'a.txt b.txt blocks.txt' \
+applies teams-before-a-blocking-roster posix && shown_while_waiting teams-before-a-blocking-roster $'18\n' 'a.txt b.txt blocks.txt' \
   "$MENU"$'\nIncluded a.txt\nIncluded b.txt' $'\na.txt 11\nb.txt 7'
 shown_while_waiting pause-prompt-before-the-wait '' "$NONE" "$NO_TEAMS" "$NONE"
 
-echo "e2e: $passed passed, $failed failed"
+echo "e2e: $passed passed, $failed failed, $not_applicable not applicable"
 ((failed == 0 && passed > 0))
