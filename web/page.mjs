@@ -49,13 +49,13 @@ function join(pieces) {
   return bytes;
 }
 
-// The lines of a file the program wrote, "\n<team> <sum> ...": each as [team, sums...].
+// The lines of a file the program wrote, "\n<team> <sum> ...", each as [team, sums...]; a team
+// name holds no space.
 function teamLines(bytes) {
   if (!bytes || bytes.length === 0) return [];
   return shown(bytes.subarray(1)).split('\n').map((line) => {
-    const fields = line.split(' ');
-    return [fields.slice(0, fields.length - (fields.length > 26 ? 25 : 1)).join(' '),
-      ...fields.slice(fields.length > 26 ? -25 : -1).map(Number)];
+    const [team, ...sums] = line.split(' ');
+    return [team, ...sums.map(Number)];
   });
 }
 

@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""The web page in a real browser: headless Chromium, driven by Selenium, opens quorvel.html from
+a server on 127.0.0.1 and from file://, picks a league folder, runs it and compares what the page
+shows and saves with the native program's run. A case whose page folder differs from the native
+one (a name that the page opens by its letter case, its Windows-1252 reading or a "\\") compares
+with the native run over the folder that those names mean on Linux. It also checks that the page
+makes no request after it loads and breaks no rule of its Content-Security-Policy, and saves a
+screenshot of the example league's run beside the page.
+
+usage: browser.py PAGE NATIVE_QUORVEL EXAMPLE_LEAGUE FIXTURES
+"""
+
+import csv
+import functools
+import http.server
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.common.by import By
+
+PAGE, NATIVE, EXAMPLE, FIXTURES = (os.path.abspath(a) for a in sys.argv[1:5])
+CYRILLIC = "\u041a\u0443\u0431\u0430\u043d\u044c.txt"
+ATLETICO = "Atl\u00e9tico.txt"
+
+
+def chromium(net_log):
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--window-size=1200,1800", f"--log-net-log={net_log}"):
+        options.add_argument(argument)
+    # Chromium will not start as root without it; users' browsers keep their sandbox.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    binary = os.environ.get("QUORVEL_CHROMIUM") or shutil.which("chromium")
+    if binary:
+        options.binary_location = binary
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(options=options)
+
+
+def make_folder(root, files):
+    """files: {relative path, text or bytes: bytes}; returns the folder."""
+    os.makedirs(root)
+    for name, data in files.items():
+        name = os.fsencode(name)
+        path = os.path.join(os.fsencode(root), *name.split(b"/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    return root
+
+
+def fixture(name):
+    with open(os.path.join(FIXTURES, name), "rb") as f:
+        return f.read()
+
+
+def example_files():
+    return {name: open(os.path.join(EXAMPLE, name), "rb").read() for name in os.listdir(EXAMPLE)}
+
+
+def native_run(folder, answer):
+    """Status, console bytes and quorvel.txt bytes (None: no file) of the native program."""
+    done = subprocess.run([NATIVE], cwd=folder, input=answer, capture_output=True, timeout=60)
+    sums_path = os.path.join(folder, "quorvel.txt")
+    sums = open(sums_path, "rb").read() if os.path.exists(sums_path) else None
+    return done.returncode, done.stdout, sums
+
+
+def shown(data):
+    """Bytes as the page shows them: UTF-8 where valid, else Windows-1252, a line at a time."""
+    lines = []
+    for line in data.split(b"\n"):
+        try:
+            lines.append(line.decode("utf-8"))
+        except UnicodeDecodeError:
+            lines.append(bytes(b if b not in (0x81, 0x8d, 0x8f, 0x90, 0x9d) else 0x3f
+                               for b in line).decode("cp1252"))
+    return "\n".join(lines)
+
+
+def team_lines(data):
+    if not data:
+        return []
+    return [line.rsplit(" ", 1) for line in shown(data[1:]).split("\n")]
+
+
+class Page:
+    def __init__(self, driver, url, downloads):
+        self.driver = driver
+        self.url = url
+        self.downloads = downloads
+
+    def run(self, folder, answer):
+        d = self.driver
+        d.get(self.url)
+        deadline = time.time() + 30
+        while d.execute_script("return document.getElementById('statistic').options.length") != 25:
+            if time.time() > deadline:
+                raise RuntimeError("the page did not get ready")
+            time.sleep(0.05)
+        d.find_element(By.ID, "folder").send_keys(folder)
+        while "files picked" not in d.find_element(By.ID, "picked").text:
+            time.sleep(0.05)
+        d.execute_script("document.getElementById('statistic').value = arguments[0]", answer)
+        d.find_element(By.ID, "run").click()
+        while not d.execute_script("return document.body.dataset.status"):
+            if time.time() > deadline:
+                raise RuntimeError("the run did not end")
+            time.sleep(0.05)
+        return d.execute_script("return document.body.dataset.status")
+
+    def text(self, element):
+        return self.driver.find_element(By.ID, element).get_attribute("textContent")
+
+    def rows(self, table):
+        return self.driver.execute_script(
+            "return [...document.getElementById(arguments[0]).tBodies[0].rows]"
+            ".map(r => [...r.cells].map(c => c.textContent))", table)
+
+    def header(self, table):
+        return self.driver.execute_script(
+            "return [...document.getElementById(arguments[0]).tHead.rows[0].cells]"
+            ".map(c => c.textContent)", table)
+
+    def save(self, button, name):
+        """Clicks button and returns the bytes of the file it saves."""
+        for old in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, old))
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": self.downloads})
+        self.driver.find_element(By.ID, button).click()
+        path = os.path.join(self.downloads, name)
+        deadline = time.time() + 20
+        while not os.path.exists(path) or any(n.endswith(".crdownload")
+                                              for n in os.listdir(self.downloads)):
+            if time.time() > deadline:
+                raise RuntimeError(f"{name} was not saved")
+            time.sleep(0.05)
+        with open(path, "rb") as f:
+            return f.read()
+
+
+def check_run(page, work, name, page_files, native_files, answer, failures):
+    """Runs the page over page_files and compares with the native run over native_files."""
+    folder = make_folder(os.path.join(work, name, "page"), page_files)
+    native = make_folder(os.path.join(work, name, "native"), native_files)
+    status, out, sums = native_run(native, (answer + "\n").encode())
+    problems = []
+    got_status = page.run(folder, answer)
+    if got_status != str(status):
+        problems.append(f"status {got_status}, expected {status}")
+    if page.text("console") != shown(out):
+        problems.append(f"console ends {page.text('console')[-80:]!r}, expected {shown(out)[-80:]!r}")
+    if page.rows("sums") != [[t, s, ""] for t, s in team_lines(sums)]:
+        problems.append(f"sums table {page.rows('sums')[:3]}, expected {team_lines(sums)[:3]}")
+    enabled = page.driver.find_element(By.ID, "save-sums").is_enabled()
+    if sums is None:
+        if enabled:
+            problems.append("quorvel.txt can be saved, though the run left none")
+    elif page.save("save-sums", "quorvel.txt") != sums:
+        problems.append("the saved quorvel.txt differs from the native program's")
+    for problem in problems:
+        failures.append(f"{page.url.split(':')[0]} {name}: {problem}")
+    return folder, native
+
+
+def check_league_table(page, work, failures):
+    """The league table and its CSV against 25 native runs over the example league."""
+    folder = make_folder(os.path.join(work, "table", "page"), example_files())
+    page.run(folder, "1")
+    names, columns = None, []
+    for statistic in range(1, 26):
+        native = make_folder(os.path.join(work, "table", str(statistic)), example_files())
+        status, out, sums = native_run(native, f"{statistic}\n".encode())
+        lines = team_lines(sums)
+        names = [t for t, _ in lines]
+        columns.append([s for _, s in lines])
+    want = [[team] + [columns[k][i] for k in range(25)] for i, team in enumerate(names)]
+    menu = native_run(make_folder(os.path.join(work, "table", "menu"), {"teams.dir": b""}),
+                      b"1\n")[1].decode()
+    statistic_names = [line.split(" - ", 1)[1] for line in menu.split("\n") if " - " in line]
+    where = page.url.split(":")[0]
+    if page.header("league-table") != ["Team"] + statistic_names:
+        failures.append(f"{where} league table: header {page.header('league-table')}")
+    if page.rows("league-table") != want:
+        failures.append(f"{where} league table: {page.rows('league-table')[:2]}, expected {want[:2]}")
+    saved = page.save("save-csv", "quorvel-league.csv")
+    rows = list(csv.reader(io.StringIO(saved.decode("utf-8-sig"))))
+    if rows != [["Team"] + statistic_names] + want:
+        failures.append(f"{where} league table: the CSV holds {rows[:2]}")
+    # Sorted by goals, most first: a click on the heading, then another.
+    page.driver.execute_script("document.getElementById('league-table').tHead.rows[0].cells[18].click()")
+    sorted_rows = page.rows("league-table")
+    goals = [int(r[18]) for r in sorted_rows]
+    if goals != sorted(goals, reverse=True):
+        failures.append(f"{where} league table: sorted by goals gives {goals}")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def page_requests(net_log, page_url):
+    """The requests of the page and its worker in the browser's net log, beyond the page's own
+    load: those that a page started (they name its origin as their initiator) and those made
+    for the page's origin. The browser's own requests name no origin."""
+    with open(net_log, encoding="utf-8") as f:
+        text = f.read()
+    # The log of a browser that was ended may lack its closing brackets.
+    try:
+        log = json.loads(text)
+    except json.JSONDecodeError:
+        log = json.loads(text.rstrip().rstrip(",") + "]}")
+    start = log["constants"]["logEventTypes"]["URL_REQUEST_START_JOB"]
+    found = []
+    for event in log["events"]:
+        params = event.get("params") or {}
+        if event["type"] != start or "url" not in params:
+            continue
+        from_page = params.get("initiator", "not an origin") != "not an origin"
+        for_page = "127.0.0.1" in params.get("network_isolation_key", "")
+        if (from_page or for_page) and params["url"] != page_url:
+            found.append(params["url"])
+    return found
+
+
+def main():
+    if not os.access(NATIVE, os.X_OK):
+        # The developer build's program, when the page is built first.
+        source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        print(f"browser: building {NATIVE}")
+        subprocess.run(["cmake", "--preset", "dev"], cwd=source, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", "--preset", "dev", "--target", "quorvel"], cwd=source,
+                       check=True, stdout=subprocess.DEVNULL)
+    failures = []
+    work = tempfile.mkdtemp(prefix="quorvel-browser.")
+    server = serve(os.path.dirname(PAGE))
+    origins = {"http": f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(PAGE)}",
+               "file": "file://" + PAGE}
+    a, b = fixture("a.txt"), fixture("b.txt")
+    utf16_list = ("\ufeff" + CYRILLIC + "\r\nb.txt\r\n").encode("utf-16-le")
+    cases = [
+        # name, page folder, native folder (None: the same), answer
+        ("example-18", example_files(), None, "18"),
+        ("example-1", example_files(), None, "1"),
+        ("example-25", example_files(), None, "25"),
+        ("missing-roster", {"teams.dir": b"a.txt missing.txt b.txt", "a.txt": a, "b.txt": b},
+         None, "18"),
+        ("no-team-list", {"a.txt": a}, None, "18"),
+        ("powershell-list", {"teams.dir": utf16_list, CYRILLIC: a, "b.txt": b}, None, "18"),
+        ("windows-1252-list", {"teams.dir": b"Atl\xe9tico.txt\r\n", ATLETICO: a},
+         {"teams.dir": b"Atl\xe9tico.txt\r\n", b"Atl\xe9tico.txt": a}, "18"),
+        ("letter-case", {"teams.dir": b"A.TXT b.Txt", "a.txt": a, "b.txt": b},
+         {"teams.dir": b"A.TXT b.Txt", "A.TXT": a, "b.Txt": b}, "18"),
+        ("backslash-folder", {"teams.dir": b"clubs\\north\\a.txt", "clubs/north/a.txt": a},
+         {"teams.dir": b"clubs\\north\\a.txt", "clubs\\north\\a.txt": a}, "18"),
+    ]
+    try:
+        for origin, url in origins.items():
+            net_log = os.path.join(work, f"{origin}-net.json")
+            downloads = os.path.join(work, f"{origin}-downloads")
+            os.makedirs(downloads)
+            driver = chromium(net_log)
+            try:
+                page = Page(driver, url, downloads)
+                for name, page_files, native_files, answer in cases:
+                    native_files = page_files if native_files is None else native_files
+                    check_run(page, os.path.join(work, origin), name, page_files,
+                              native_files, answer, failures)
+                    if name == "example-18" and origin == "http":
+                        driver.save_screenshot(os.path.join(os.path.dirname(PAGE),
+                                                            "quorvel-example.png"))
+                check_league_table(page, os.path.join(work, origin), failures)
+                for entry in driver.get_log("browser"):
+                    message = entry.get("message", "")
+                    if "Content Security Policy" in message or "Refused" in message or \
+                            entry.get("level") == "SEVERE":
+                        failures.append(f"{origin}: the console says {message}")
+            finally:
+                driver.quit()
+            extra = page_requests(net_log, url)
+            if extra:
+                failures.append(f"{origin}: requests beyond the page's load: {extra[:5]}")
+    finally:
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+    for failure in failures:
+        print("FAIL " + failure)
+    print(f"browser: {'failed' if failures else 'passed'}, {len(cases) + 1} cases from each of "
+          f"{len(origins)} origins")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
