@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every release archive into one folder with one SHA256SUMS over them all: the Debian
-# package (dynamic), the static x86-64 and 64-bit ARM Linux archives and the Windows zip.
+# package (dynamic), the static x86-64 and 64-bit ARM Linux archives, the Windows zip and the
+# web page.
 # usage: tools/release.sh [FOLDER]   (default build/dist)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,11 +17,16 @@ for preset in "${presets[@]}"; do
   cp build/"$preset"/quorvel*.deb build/"$preset"/quorvel*.tar.gz build/"$preset"/quorvel*.zip \
     "$out"/ 2>/dev/null || true
 done
+# The web page is one file of its own, named by the version like the archives.
+cmake --preset web >/dev/null
+cmake --build --preset web --target page >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/web/CMakeCache.txt)
+cp build/web/quorvel.html "$out/quorvel-$version-web.html"
 cd "$out"
 shopt -s nullglob
-archives=(*.deb *.tar.gz *.zip)
-if ((${#archives[@]} != ${#presets[@]})); then
-  echo "release: expected ${#presets[@]} archives, found ${#archives[@]}: ${archives[*]}" >&2
+archives=(*.deb *.tar.gz *.zip *-web.html)
+if ((${#archives[@]} != ${#presets[@]} + 1)); then
+  echo "release: expected $((${#presets[@]} + 1)) files, found ${#archives[@]}: ${archives[*]}" >&2
   exit 1
 fi
 LC_ALL=C sha256sum -- $(printf '%s\n' "${archives[@]}" | LC_ALL=C sort) >SHA256SUMS
