@@ -12,11 +12,6 @@
 namespace quorvel {
 namespace {
 
-bool is_file(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 // Counts the files under folder (relative to the working folder, "" for itself) whose path
 // equals path ignoring letter case, up to two, and keeps the last one in found.
 int count_matches(const std::string& folder, std::string_view path, std::string& found) {
@@ -41,23 +36,32 @@ int count_matches(const std::string& folder, std::string_view path, std::string&
   return matches;
 }
 
-// The picked file that name means: the one whose path equals it, else the only one whose path
-// equals it ignoring letter case; "" when there is none, or more than one.
-std::string picked_file(const char* name) {
+// Opens the picked file that name means: the one whose path equals it, else the only one whose
+// path equals it ignoring letter case; nullptr when there is none, or more than one. A folder
+// opens, as on Linux, and fails when it is read.
+std::FILE* open_picked(const char* name) {
   const std::string path = page_path(name);
-  if (path.empty() || is_file(path)) return path;
+  if (path.empty()) return nullptr;
+  if (std::FILE* file = std::fopen(path.c_str(), "r")) return file;
   std::string found;
-  return count_matches("", path, found) == 1 ? found : std::string();
+  return count_matches("", path, found) == 1 ? std::fopen(found.c_str(), "r") : nullptr;
 }
 
 }  // namespace
 
 std::FILE* open_text(const char* path, const char* mode) {
-  if (std::string_view(mode) != "r") return std::fopen(path, mode);
-  const std::string file = picked_file(path);
-  return file.empty() ? nullptr : std::fopen(file.c_str(), "r");
+  return std::string_view(mode) == "r" ? open_picked(path) : std::fopen(path, mode);
 }
 
-std::FILE* open_for_reading(const char* path) { return open_text(path, "r"); }
+std::FILE* open_for_reading(const char* path) {
+  std::FILE* file = open_picked(path);
+  if (file == nullptr) return nullptr;
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+    (void)std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
 
 }  // namespace quorvel

@@ -47,11 +47,15 @@ export function inputOf(next) {
   };
 }
 
-function makeFolders(FS, path) {
-  let folder = '';
+// Makes the folders of a path in the league folder that are not there yet; made holds those
+// made.
+function makeFolders(FS, path, made) {
+  let folder = LEAGUE;
   for (const part of path.split('/').slice(0, -1)) {
-    folder += '/' + part;
+    folder += `/${part}`;
+    if (made.has(folder)) continue;
     if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+    made.add(folder);
   }
 }
 
@@ -66,8 +70,8 @@ function readFile(FS, path) {
 // "/" between folders, folders: further empty folders; args: the program's arguments; input:
 // as inputOf makes; write(bytes): each piece of standard output as the program flushes it;
 // prepare(FS), if given, is called with the run's file system once the files are in it.
-// Returns the exit status, and the bytes of quorvel.txt and of the league table, each null
-// when the run left none.
+// Returns the exit status, the milliseconds the program ran, and the bytes of quorvel.txt and
+// of the league table, each null when the run left none.
 export async function runEngine({
   factory, wasm, files, folders = [], args = [], input, write, prepare,
 }) {
@@ -88,10 +92,12 @@ export async function runEngine({
         return length;
       } };
       FS.mkdir(LEAGUE);
-      for (const folder of folders) makeFolders(FS, `${LEAGUE}/${folder}/.`);
+      const made = new Set();
+      for (const folder of folders) makeFolders(FS, `${folder}/.`, made);
       for (const file of files) {
-        makeFolders(FS, `${LEAGUE}/${file.path}`);
-        FS.writeFile(`${LEAGUE}/${file.path}`, file.bytes);
+        makeFolders(FS, file.path, made);
+        // The file system keeps the caller's bytes, unchanged, instead of a copy.
+        FS.writeFile(`${LEAGUE}/${file.path}`, file.bytes, { canOwn: true });
       }
       FS.chdir(LEAGUE);
       if (prepare) prepare(FS);
@@ -103,10 +109,13 @@ export async function runEngine({
     print() {},
     printErr() {},
   });
+  const started = performance.now();
   const returned = instance.callMain(args);
+  const ran = performance.now() - started;
   if (status === null) status = returned;
   return {
     status,
+    ran,
     sums: readFile(instance.FS, `${LEAGUE}/quorvel.txt`),
     table: readFile(instance.FS, TABLE),
   };

@@ -9,15 +9,16 @@ const engine = $('engine').textContent.replace(/^export /gm, '');
 const workerSource = [glue, engine, $('worker').textContent].join('\n');
 const worker = new Worker(URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' })));
 
-let files = [];
 let statistics = [];
 let sumsBytes = null;
 let table = [];
 let sortColumn = 0;
 let sortDown = false;
 let consoleBytes = [];
-let teamsInList = 0;
+let teamsInList = -1;  // -1 while no file is picked
 let running = false;
+// Milliseconds of the last reading of picked files and of the last run, for the benchmark.
+const times = { read: 0 };
 
 // A text of the program's as the page shows it: UTF-8 where it is valid, else Windows-1252, as
 // the page reads a name. Each line is read by itself.
@@ -70,30 +71,35 @@ function save(bytes, name, type) {
 }
 
 function cell(row, text, numeric) {
-  const td = row.insertCell();
+  const td = document.createElement('td');
+  row.append(td);
   td.textContent = text;
   if (numeric) td.className = 'n';
   return td;
 }
 
 function showSums() {
-  const body = $('sums').tBodies[0];
-  body.replaceChildren();
   const lines = teamLines(sumsBytes);
-  const most = Math.max(1, ...lines.map(([, sum]) => Math.abs(sum)));
+  const most = lines.reduce((max, [, sum]) => Math.max(max, Math.abs(sum)), 1);
+  const rows = document.createDocumentFragment();
   for (const [team, sum] of lines) {
-    const row = body.insertRow();
+    const row = document.createElement('tr');
     cell(row, team);
     cell(row, String(sum), true);
     const bar = document.createElement('span');
     bar.style.width = `${(100 * Math.abs(sum)) / most}%`;
     cell(row, '').append(bar);
-    row.cells[2].className = 'bar';
+    row.lastChild.className = 'bar';
+    rows.append(row);
   }
+  $('sums').tBodies[0].replaceChildren(rows);
   $('save-sums').disabled = sumsBytes === null;
 }
 
-function showTable() {
+// The league table's rows go in in slices, so that the page answers while a big league's table
+// is drawn; done, if given, is called once every row is in. A newer drawing stops an older one.
+let drawing = 0;
+function showTable(done) {
   const head = $('league-table').tHead.rows[0];
   head.replaceChildren();
   ['Team', ...statistics].forEach((name, column) => {
@@ -117,11 +123,24 @@ function showTable() {
   }
   const body = $('league-table').tBodies[0];
   body.replaceChildren();
-  for (const line of rows) {
-    const row = body.insertRow();
-    line.forEach((value, column) => cell(row, String(value), column > 0));
-  }
   $('save-csv').disabled = table.length === 0;
+  const mine = ++drawing;
+  const slice = (from) => {
+    if (mine !== drawing) return;
+    const part = document.createDocumentFragment();
+    for (const line of rows.slice(from, from + 500)) {
+      const row = document.createElement('tr');
+      line.forEach((value, column) => cell(row, String(value), column > 0));
+      part.append(row);
+    }
+    body.append(part);
+    if (from + 500 < rows.length) {
+      setTimeout(slice, 0, from + 500);
+    } else if (done) {
+      done();
+    }
+  };
+  slice(0);
 }
 
 function csvField(text) {
@@ -142,7 +161,7 @@ function showConsole() {
 }
 
 // Names in the team list, counted as the program splits them, for the progress bar.
-function countTeams() {
+function countTeams(files) {
   const list = files.find((file) => file.path.toLowerCase() === 'teams.dir');
   if (!list) return 0;
   return list.bytes.reduce((count, byte, i, bytes) => {
@@ -152,7 +171,7 @@ function countTeams() {
 }
 
 function startRun() {
-  if (running || files.length === 0) return;
+  if (running || teamsInList < 0) return;
   running = true;
   document.body.dataset.status = '';
   consoleBytes = [];
@@ -162,35 +181,45 @@ function startRun() {
   showSums();
   showTable();
   $('run').disabled = true;
-  teamsInList = countTeams();
   // The bar shows only when a league takes more than a moment.
   const bar = setTimeout(() => { $('progress').hidden = false; }, 300);
   $('progress').value = 0;
+  const clicked = performance.now();
+  let status = '';
   worker.onmessage = ({ data }) => {
     if (data.type === 'output') {
       consoleBytes.push(data.bytes);
       showConsole();
-    } else if (data.type === 'done') {
+    } else if (data.type === 'sums') {
       clearTimeout(bar);
       $('progress').hidden = true;
       sumsBytes = data.sums;
-      table = teamLines(data.table);
+      status = String(data.status);
       showConsole();
       showSums();
-      showTable();
-      running = false;
-      $('run').disabled = false;
-      document.body.dataset.status = String(data.status);
-      document.body.dataset.times = JSON.stringify(data.times);
+      Object.assign(times, data.times, { toSums: performance.now() - clicked });
+    } else if (data.type === 'table') {
+      table = teamLines(data.table);
+      Object.assign(times, data.times);
+      showTable(() => {
+        running = false;
+        $('run').disabled = false;
+        times.toTable = performance.now() - clicked;
+        document.body.dataset.times = JSON.stringify(times);
+        document.body.dataset.status = status;
+      });
     }
   };
-  worker.postMessage({ type: 'run', files, statistic: Number($('statistic').value) });
+  worker.postMessage({ type: 'run', statistic: Number($('statistic').value) });
 }
 
+// The picked files go to the worker, which keeps them for every run; their bytes move, not a
+// copy of them.
 function picked(list) {
-  files = list;
-  $('picked').textContent = `${files.length} files picked.`;
-  $('run').disabled = files.length === 0 || statistics.length === 0;
+  teamsInList = countTeams(list);
+  worker.postMessage({ type: 'files', files: list }, list.map((file) => file.bytes.buffer));
+  $('picked').textContent = `${list.length} files picked.`;
+  $('run').disabled = statistics.length === 0;
 }
 
 // A File picked in a folder carries its path from the folder's own name; the engine wants it
@@ -232,15 +261,22 @@ async function readDropped(items) {
   })));
 }
 
-$('folder').onchange = async (event) => picked(await readPicked(event.target.files, true));
-$('files').onchange = async (event) => picked(await readPicked(event.target.files, false));
+// Picked files are read as soon as they are picked.
+const timed = async (reading) => {
+  const started = performance.now();
+  const list = await reading;
+  times.read = performance.now() - started;
+  picked(list);
+};
+$('folder').onchange = (event) => timed(readPicked(event.target.files, true));
+$('files').onchange = (event) => timed(readPicked(event.target.files, false));
 const drop = $('drop');
 drop.ondragover = (event) => { event.preventDefault(); drop.classList.add('over'); };
 drop.ondragleave = () => drop.classList.remove('over');
 drop.ondrop = async (event) => {
   event.preventDefault();
   drop.classList.remove('over');
-  picked(await readDropped(event.dataTransfer.items));
+  timed(readDropped(event.dataTransfer.items));
 };
 $('run').onclick = startRun;
 $('statistic').onkeydown = (event) => { if (event.key === 'Enter') startRun(); };
@@ -255,6 +291,6 @@ worker.onmessage = ({ data }) => {
   select.value = '18';
   select.disabled = false;
   showTable();
-  picked(files);
+  $('run').disabled = teamsInList < 0;
 };
 worker.postMessage({ type: 'init', glue });

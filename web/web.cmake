@@ -28,3 +28,7 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quorvel-cli.mjs ${PROJECT_BINARY
   VERBATIM)
 add_custom_target(page ALL DEPENDS ${PROJECT_BINARY_DIR}/quorvel.html
   ${PROJECT_BINARY_DIR}/quorvel-cli.mjs ${PROJECT_BINARY_DIR}/engine.mjs)
+
+# The reader's loops are where a run spends its time, so they are built for speed; the rest is
+# built for size, which keeps the page small.
+set_property(TARGET roster text APPEND PROPERTY COMPILE_OPTIONS -O2)

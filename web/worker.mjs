@@ -1,10 +1,12 @@
 // The page's worker, joined after the Emscripten glue and engine.mjs into one classic script: it runs
 // the engine for the page, so that the page never waits on it. Messages in: {type: 'init',
-// glue}, then {type: 'run', files, statistic}. Messages out: {type: 'ready', statistics},
-// {type: 'output', bytes} as the program writes, {type: 'done', status, sums, table}.
+// glue}, {type: 'files', files} and {type: 'run', statistic}. Messages out: {type: 'ready',
+// statistics}, {type: 'output', bytes} as the program writes, {type: 'sums', status, sums}
+// when the run ends, then {type: 'table', table} once the league table is made.
 /* global createQuorvel, inputOf, runEngine, wasmBytesOf, TABLE */
 
 let wasm = null;
+let files = [];
 
 // Output goes to the page in batches, a few a second, as a long run makes it.
 function batcher() {
@@ -44,25 +46,26 @@ const answered = (text) => {
   });
 };
 
-async function run({ files, statistic }) {
+async function run(statistic) {
   const output = batcher();
   const started = performance.now();
   const sums = await runEngine({
     factory: createQuorvel, wasm, files, input: answered(`${statistic}\n`), write: output.write,
   });
   output.flush();
-  const summed = performance.now();
+  postMessage({
+    type: 'sums', status: sums.status, sums: sums.sums,
+    times: { sum: performance.now() - started, sumRan: sums.ran },
+  });
   // The table of every statistic reads each roster once; its console text is the same run's.
+  const tableStarted = performance.now();
   const table = await runEngine({
     factory: createQuorvel, wasm, files, args: ['--league-table', TABLE],
     input: answered(''), write: () => {},
   });
   postMessage({
-    type: 'done',
-    status: sums.status,
-    sums: sums.sums,
-    table: table.table,
-    times: { sum: summed - started, table: performance.now() - summed },
+    type: 'table', table: table.table,
+    times: { table: performance.now() - tableStarted, tableRan: table.ran },
   });
 }
 
@@ -81,7 +84,9 @@ onmessage = async ({ data }) => {
   if (data.type === 'init') {
     wasm = await WebAssembly.compile(wasmBytesOf(data.glue));
     postMessage({ type: 'ready', statistics: await statistics() });
+  } else if (data.type === 'files') {
+    ({ files } = data);
   } else if (data.type === 'run') {
-    await run(data);
+    await run(data.statistic);
   }
 };
