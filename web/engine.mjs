@@ -100,6 +100,9 @@ export async function runEngine({
         FS.writeFile(`${LEAGUE}/${file.path}`, file.bytes, { canOwn: true });
       }
       FS.chdir(LEAGUE);
+      // The same bytes once more, by path, for the engine's quick reading of a roster.
+      module.pickedIndex = new Map(files.map((file, index) => [file.path, index]));
+      module.pickedFiles = files.map((file) => file.bytes);
       if (prepare) prepare(FS);
     }],
     quit(code, toThrow) {
