@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "text/decode.h"
+
 namespace quorvel {
 namespace {
 
@@ -79,24 +81,6 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void put_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | c >> 6));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | c >> 12));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | c >> 18));
-    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // The code point that starts at text[at] in valid UTF-8; moves at past it.
 char32_t next_code_point(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at++]);
@@ -118,7 +102,12 @@ std::string page_path(std::string_view name) {
   } else {
     for (const char byte : name) {
       const auto b = static_cast<unsigned char>(byte);
-      put_utf8(text, b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80U] : b);
+      std::array<unsigned char, 4> bytes{};
+      const unsigned char* end =
+          put_utf8(bytes.data(), b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80U] : b);
+      for (const unsigned char* at = bytes.data(); at != end; ++at) {
+        text.push_back(static_cast<char>(*at));
+      }
     }
   }
   std::replace(text.begin(), text.end(), '\\', '/');

@@ -1,4 +1,6 @@
 // Linux and every other POSIX system: names are bytes, and so is the console.
+#include "platform/posix.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,12 +12,7 @@
 
 namespace quorvel {
 
-// The web page opens names by rules of its own (web.cpp); its console is this one.
-#if !defined(__EMSCRIPTEN__)
-std::FILE* open_text(const char* path, const char* mode) { return std::fopen(path, mode); }
-
-std::FILE* open_for_reading(const char* path) {
-  std::FILE* file = std::fopen(path, "r");
+std::FILE* unless_directory(std::FILE* file) {
   if (file == nullptr) return nullptr;
   struct stat status {};
   if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -24,6 +21,12 @@ std::FILE* open_for_reading(const char* path) {
   }
   return file;
 }
+
+// The web page opens names by rules of its own (web.cpp); its console is this one.
+#if !defined(__EMSCRIPTEN__)
+std::FILE* open_text(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+std::FILE* open_for_reading(const char* path) { return unless_directory(std::fopen(path, "r")); }
 #endif
 
 std::ptrdiff_t read_some(std::FILE* stream, std::span<unsigned char> buffer) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/posix.h"
 
 // The picked files' bytes, as the page keeps them beside the memory file system: a path of the
 // working folder to an index, and each index to its bytes. Reading a roster from there takes
@@ -115,15 +116,6 @@ std::FILE* open_text(const char* path, const char* mode) {
 }
 
 // The team list is read by its descriptor, so it comes from the file system.
-std::FILE* open_for_reading(const char* path) {
-  std::FILE* file = open_picked(path, true);
-  if (file == nullptr) return nullptr;
-  struct stat status {};
-  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
-    (void)std::fclose(file);
-    return nullptr;
-  }
-  return file;
-}
+std::FILE* open_for_reading(const char* path) { return unless_directory(open_picked(path, true)); }
 
 }  // namespace quorvel

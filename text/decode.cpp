@@ -28,25 +28,6 @@ constexpr std::array<Mark, 3> kMarks = {{
 
 constexpr std::uint32_t kReplacement = 0xFFFD;
 
-unsigned char* put_utf8(unsigned char* out, std::uint32_t c) {
-  if (c < 0x80) {
-    *out++ = static_cast<unsigned char>(c);
-  } else if (c < 0x800) {
-    *out++ = static_cast<unsigned char>(0xC0 | c >> 6);
-    *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *out++ = static_cast<unsigned char>(0xE0 | c >> 12);
-    *out++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-    *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-  } else {
-    *out++ = static_cast<unsigned char>(0xF0 | c >> 18);
-    *out++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
-    *out++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-    *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // Writes one code unit's part of the text; a high surrogate waits in d for its low half.
 unsigned char* take_unit(Decoder& d, std::uint16_t unit, unsigned char* out) {
   const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
@@ -129,6 +110,25 @@ std::size_t utf16_to_utf8(Decoder& d, const unsigned char* p, const unsigned cha
 }
 
 }  // namespace
+
+unsigned char* put_utf8(unsigned char* out, std::uint32_t c) {
+  if (c < 0x80) {
+    *out++ = static_cast<unsigned char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<unsigned char>(0xC0 | c >> 6);
+    *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<unsigned char>(0xE0 | c >> 12);
+    *out++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+    *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<unsigned char>(0xF0 | c >> 18);
+    *out++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+    *out++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+    *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
 
 std::span<unsigned char> decode(Decoder& d, std::span<unsigned char> raw, bool last,
                                 std::span<unsigned char> out) {

@@ -23,6 +23,9 @@ struct Decoder {
   std::uint16_t high = 0;      // a high surrogate waiting for its low half, or 0
 };
 
+// Writes the UTF-8 of the code point c (at most four bytes) at out and returns their end.
+unsigned char* put_utf8(unsigned char* out, std::uint32_t c);
+
 // The room that decode may need in out for a read of size bytes.
 constexpr std::size_t decoded_room(std::size_t size) { return size + size / 2 + 16; }
 
