@@ -21,8 +21,9 @@ clang-tidy -p "$windows" --quiet --extra-arg=--target=x86_64-w64-mingw32 \
   --extra-arg=-isystem"$gcc_mingw" --extra-arg=-isystem"$gcc_mingw/x86_64-w64-mingw32" \
   --extra-arg=-isystem"$gcc_mingw/backward" platform/win32.cpp 2>/dev/null || status=1
 
+# The web half holds JavaScript in its EM_JS bodies, which cppcheck cannot parse as C++.
 cppcheck --enable=warning,style,performance,portability --std=c++20 --library=googletest \
-  --error-exitcode=1 --inline-suppr --quiet -I . \
+  --error-exitcode=1 --inline-suppr --quiet -I . -i platform/web.cpp \
   --suppress=missingIncludeSystem --suppress=useStlAlgorithm --suppress=constParameterCallback \
   platform text roster stats app fuzz bench || status=1
 exit $status
