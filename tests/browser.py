@@ -100,7 +100,8 @@ class Page:
         self.url = url
         self.downloads = downloads
 
-    def run(self, folder, answer):
+    def run(self, folder, answer, pick="folder"):
+        """Picks folder whole, or (pick "files") the files at its top, and runs the page."""
         d = self.driver
         d.get(self.url)
         deadline = time.time() + 30
@@ -108,7 +109,12 @@ class Page:
             if time.time() > deadline:
                 raise RuntimeError("the page did not get ready")
             time.sleep(0.05)
-        d.find_element(By.ID, "folder").send_keys(folder)
+        d.execute_script("document.getElementById('picked').textContent = ''")
+        if pick == "files":
+            d.find_element(By.ID, "files").send_keys("\n".join(
+                os.path.join(folder, name) for name in sorted(os.listdir(folder))))
+        else:
+            d.find_element(By.ID, "folder").send_keys(folder)
         while "files picked" not in d.find_element(By.ID, "picked").text:
             time.sleep(0.05)
         d.execute_script("document.getElementById('statistic').value = arguments[0]", answer)
@@ -151,12 +157,13 @@ class Page:
 
 
 def check_run(page, work, name, page_files, native_files, answer, failures):
-    """Runs the page over page_files and compares with the native run over native_files."""
+    """Runs the page over page_files and compares with the native run over native_files. A
+    name ending in "-files" picks the files, not their folder."""
     folder = make_folder(os.path.join(work, name, "page"), page_files)
     native = make_folder(os.path.join(work, name, "native"), native_files)
     status, out, sums = native_run(native, (answer + "\n").encode())
     problems = []
-    got_status = page.run(folder, answer)
+    got_status = page.run(folder, answer, "files" if name.endswith("-files") else "folder")
     if got_status != str(status):
         problems.append(f"status {got_status}, expected {status}")
     if page.text("console") != shown(out):
@@ -262,6 +269,7 @@ def main():
         ("example-18", example_files(), None, "18"),
         ("example-1", example_files(), None, "1"),
         ("example-25", example_files(), None, "25"),
+        ("example-files", example_files(), None, "19"),
         ("missing-roster", {"teams.dir": b"a.txt missing.txt b.txt", "a.txt": a, "b.txt": b},
          None, "18"),
         ("no-team-list", {"a.txt": a}, None, "18"),
