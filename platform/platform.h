@@ -26,7 +26,8 @@ std::size_t whole_characters(std::string_view text);
 std::string page_path(std::string_view name);
 
 // Returns true if two UTF-8 paths are equal when each character is mapped to its upper case,
-// where that is a single character, as Windows and macOS compare names.
+// where that is a single character, as Windows and macOS compare names. Beyond ASCII it maps
+// case by the C library's: the page's needs no locale, glibc's needs a UTF-8 one.
 bool same_ignoring_case(std::string_view a, std::string_view b);
 
 // Opens path in text mode with a stdio mode ("r", "w"), letting other programs read and write

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -94,28 +95,38 @@ TEST(PagePath, ReadsTheNameAsThePageDoes) {
   for (const Case& c : cases) EXPECT_EQ(page_path(c.name), c.path) << c.name;
 }
 
+struct CaseFold {
+  std::string_view a;
+  std::string_view b;
+  bool same;
+};
+
+void expect_folds(std::span<const CaseFold> cases) {
+  for (const CaseFold& c : cases) {
+    EXPECT_EQ(same_ignoring_case(c.a, c.b), c.same) << c.a << " " << c.b;
+  }
+}
+
 TEST(SameIgnoringCase, MapsEachCharacterToItsSingleUpperCase) {
-  // The C library's case mapping beyond ASCII follows the locale; the page's has no locale.
-  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-  struct Case {
-    std::string_view a;
-    std::string_view b;
-    bool same;
+  const CaseFold ascii[] = {
+      {"ARG.TXT", "arg.txt", true}, {"Clubs/North/A.txt", "clubs/north/a.txt", true},
+      {"a.txt", "b.txt", false},    {"a.txt", "a.txt2", false},
+      {"a.txt", "a.tx", false},     {"", "", true},
   };
-  const Case cases[] = {
-      {"ARG.TXT", "arg.txt", true},
-      {"Clubs/North/A.txt", "clubs/north/a.txt", true},
+  expect_folds(ascii);
+  // Beyond ASCII, the C library maps case by the locale, where the page's maps it without one.
+  // A cross build's emulator may lack the locale, and the Windows C library has none such.
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+    GTEST_SKIP() << "no C.UTF-8 locale for the case mapping beyond ASCII";
+  }
+  const CaseFold beyond_ascii[] = {
       {"\xC3\x89quipe.txt", "\xC3\xA9quipe.txt", true},                // É and é
       {"\xD0\x9A\xD1\x83\xD0\xB1", "\xD0\xBA\xD0\xA3\xD0\x91", true},  // Куб and кУБ
       {"stra\xC3\x9F"
        "e",
        "STRASSE", false},  // ß has no single upper case
-      {"a.txt", "b.txt", false},
-      {"a.txt", "a.txt2", false},
-      {"a.txt", "a.tx", false},
-      {"", "", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(same_ignoring_case(c.a, c.b), c.same) << c.a << " " << c.b;
+  expect_folds(beyond_ascii);
   (void)std::setlocale(LC_CTYPE, "C");
 }
 
