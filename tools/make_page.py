@@ -25,8 +25,8 @@ def digest(text):
 with open(engine_js, encoding="utf-8") as f:
     glue = f.read()
 # A text in a script element ends at the first "</script"; none may hold one.
-for name, text in (("glue", glue), ("engine", read("engine.mjs")), ("worker", read("worker.mjs")),
-                   ("page", read("page.mjs"))):
+for name, text in (("glue", glue), ("engine", read("engine.mjs")),
+                   ("worker", read("worker.js")), ("page", read("page.mjs"))):
     if "</script" in text.lower():
         sys.exit(f"make_page.py: the {name} holds </script")
 style = read("page.css")
@@ -39,7 +39,7 @@ csp = ("default-src 'none'; "
 html = read("page.html")
 for key, value in (("@CSP@", csp), ("@VERSION@", version), ("@STYLE@", style),
                    ("@GLUE@", glue), ("@ENGINE@", read("engine.mjs")),
-                   ("@WORKER@", read("worker.mjs")), ("@PAGE@", page)):
+                   ("@WORKER@", read("worker.js")), ("@PAGE@", page)):
     html = html.replace(key, value)
 with open(output, "w", encoding="utf-8", newline="\n") as f:
     f.write(html)
