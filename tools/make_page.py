@@ -24,11 +24,12 @@ def digest(text):
 
 with open(engine_js, encoding="utf-8") as f:
     glue = f.read()
-# A text in a script element ends at the first "</script"; none may hold one.
+# A text in a script element ends at the first "</script", and "<!--" changes how the rest is
+# parsed; none may hold either.
 for name, text in (("glue", glue), ("engine", read("engine.mjs")),
                    ("worker", read("worker.js")), ("page", read("page.mjs"))):
-    if "</script" in text.lower():
-        sys.exit(f"make_page.py: the {name} holds </script")
+    if "</script" in text.lower() or "<!--" in text:
+        sys.exit(f"make_page.py: the {name} holds </script or <!--")
 style = read("page.css")
 page = read("page.mjs")
 csp = ("default-src 'none'; "
