@@ -93,8 +93,8 @@ int count_matches(const std::string& folder, std::string_view path, std::string&
 
 // Opens the picked file that name means: the one whose path equals it, else the only one whose
 // path equals it ignoring letter case; nullptr when there is none, or more than one. A folder
-// opens, as on Linux, and fails when it is read.
-// A stream with a descriptor, from the file system, when by_descriptor is set.
+// opens, as on Linux, and fails when it is read. With by_descriptor the stream comes from the
+// file system and has a descriptor; else a picked roster comes from the page's copy.
 std::FILE* open_picked(const char* name, bool by_descriptor) {
   const std::string path = page_path(name);
   if (path.empty()) return nullptr;

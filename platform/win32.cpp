@@ -160,6 +160,7 @@ struct PieceText {
   std::size_t checked = 0;   // how much of held is known to be valid UTF-8
   bool known = false;        // whether the rule is known
   UINT code_page = CP_UTF8;  // the rule once known: CP_UTF8 or CP_ACP
+  std::string cut;           // once shown as UTF-8: a character that the last piece cut short
 };
 
 }  // namespace
@@ -204,11 +205,10 @@ void say_piece(std::string_view piece, bool last) {
     piece = text.held;
   }
   // Shown by its rule as it comes; a UTF-8 piece keeps a character that it cuts for the next.
-  static std::string cut;
-  std::string shown = cut + std::string(piece);
+  std::string shown = text.cut + std::string(piece);
   const std::size_t upto =
       text.code_page == CP_UTF8 && !last ? whole_characters(shown) : shown.size();
-  cut = shown.substr(upto);
+  text.cut = shown.substr(upto);
   shown.resize(upto);
   if (!show(out, shown, text.code_page)) write_bytes(shown);
   text.held.clear();
