@@ -101,6 +101,9 @@ Team next_team(TeamList& list, std::string& token) {
     }
     token.push_back(static_cast<char>(c));
   }
+  // A name that a read error ended may be cut short, and what was read of it could name another
+  // file; the caller reports the error instead.
+  if (c == EOF && list.failed) return Team::kEnd;
   return token.empty() ? Team::kEnd : Team::kName;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Hostile inputs, end to end: rosters of random and unusual bytes, huge lines and tokens, a
 1 GB tail, a team list of 100,000 names, a team name of 100 MB, the long row and name again in
-UTF-16, closed standard input and a run killed while it waits.
+UTF-16, a read error in the team list, closed standard input and a run killed while it waits.
 Each case asserts the whole console output, the exit status and the bytes of quorvel.txt; the
 big ones also assert that the peak resident memory stays near that of a small run.
 
@@ -28,6 +28,8 @@ import time
 QUORVEL = os.path.abspath(sys.argv[1])
 PEAK_RSS = None if sys.argv[2] == "-" else os.path.abspath(sys.argv[2])
 ONLY = sys.argv[3] if len(sys.argv) > 3 else ""
+# The library that injects a read error (tests/support/read_fault.cpp), where the build has one.
+READ_FAULT = os.environ.get("QUORVEL_READ_FAULT")
 EMULATOR = shlex.split(os.environ.get("QUORVEL_EMULATOR", ""))
 MEASURE_PEAK = PEAK_RSS and not EMULATOR and not os.environ.get("QUORVEL_SKIP_PEAK")
 WINDOWS = os.environ.get("QUORVEL_TEXT_MODE") == "windows"
@@ -104,11 +106,13 @@ class Run:
         self.status, self.out, self.sums, self.peak_kb = status, out, sums, peak_kb
 
 
-def run(folder, stdin=b"18\n", close_stdin=False):
-    """Runs quorvel in folder; returns its status, output, quorvel.txt and peak memory."""
+def run(folder, stdin=b"18\n", close_stdin=False, env=None):
+    """Runs quorvel in folder, with env added to its environment; returns its status, output,
+    quorvel.txt and peak memory."""
     pre = (lambda: os.close(0)) if close_stdin else None
     with tempfile.TemporaryFile() as peak:
         child = subprocess.Popen([PEAK_RSS or "env"] + EMULATOR + [QUORVEL], cwd=folder,
+                                 env=dict(os.environ, **(env or {})),
                                  stdout=subprocess.PIPE, stderr=peak,
                                  stdin=None if close_stdin else subprocess.PIPE, preexec_fn=pre)
         if not close_stdin:
@@ -287,6 +291,26 @@ def main():
         want_out, want_sums = expected(["wide.txt"], [8])
         check("utf16-long-team-name of 100 MB", run(folder), 1,
               want_out + b"Failed to open file " + name + b"\n" + PAUSE, want_sums, limit)
+
+    if wanted("list-read-error") and READ_FAULT and not EMULATOR:
+        # A read of the team list fails after the bytes shown. A name that the failure cut short
+        # is not opened, although a file of that name exists; the error is reported instead,
+        # after the teams read whole.
+        rosters = {"a.txt": HEADER + b"---\n" + ROW, "atl": HEADER + b"---\n" + ROW * 2}
+        utf16 = b"\xff\xfe" + "a.txt\natlanta.txt".encode("utf-16-le")
+        for name, teams, after, done in (
+                ("cut in a name", b"a.txt\natlanta.txt", 9, ["a.txt"]),
+                ("cut after a name's end", b"a.txt\natl\n", 10, ["a.txt", "atl"]),
+                ("cut at the first byte", b"a.txt\natl", 0, []),
+                ("cut in a UTF-16 name", utf16, 2 + 2 * 9 + 1, ["a.txt"])):
+            folder = league(rosters)
+            with open(os.path.join(folder, "teams.dir"), "wb") as f:
+                f.write(teams)
+            fault = {"LD_PRELOAD": READ_FAULT, "QUORVEL_FAULT_FILE": "teams.dir",
+                     "QUORVEL_FAULT_AFTER": str(after)}
+            want_out, want_sums = expected(done, [4 if n == "a.txt" else 8 for n in done])
+            check(f"list-read-error: {name}", run(folder, env=fault), 1,
+                  want_out + b"Error ! Unable to open file teams.dir" + PAUSE, want_sums)
 
     if wanted("stdin-closed"):
         folder = league({"a.txt": HEADER + b"---\n" + ROW})
