@@ -56,11 +56,11 @@ if(WIN32)
   endforeach()
   install(DIRECTORY ${PROJECT_BINARY_DIR}/examples/league DESTINATION examples
     FILE_PERMISSIONS ${data_permissions})
-  # The whole manual as plain text: ASCII, without the overstrikes and escapes of a terminal, and
-  # with CR LF line ends.
+  # The whole manual as plain text: ASCII, without the overstrikes and escapes of a terminal, with
+  # CR LF line ends, and with the register W set, which gives the examples of a Windows console.
   find_program(QUORVEL_GROFF groff NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   add_custom_command(OUTPUT MANUAL.txt
-    COMMAND sh -c "\"$1\" -man -t -Tascii -P-cbou \"$2\" | sed 's/$/\\r/' >MANUAL.txt"
+    COMMAND sh -c "\"$1\" -rW1 -man -t -Tascii -P-cbou \"$2\" | sed 's/$/\\r/' >MANUAL.txt"
             sh ${QUORVEL_GROFF} ${PROJECT_SOURCE_DIR}/doc/quorvel.1
     DEPENDS doc/quorvel.1
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}

@@ -23,8 +23,13 @@ import tempfile
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.common.by import By
+try:
+    from selenium import webdriver
+    from selenium.webdriver.common.by import By
+except ModuleNotFoundError:
+    sys.exit(f"{sys.executable} cannot import selenium. Debian's python3-selenium installs it for "
+             f"/usr/bin/python3 (sudo apt-get install python3-selenium chromium chromium-driver): "
+             f"run this script as /usr/bin/python3 {' '.join(sys.argv)}")
 
 PAGE, NATIVE, EXAMPLE, FIXTURES = (os.path.abspath(a) for a in sys.argv[1:5])
 CYRILLIC = "\u041a\u0443\u0431\u0430\u043d\u044c.txt"
@@ -115,7 +120,7 @@ class Page:
                 os.path.join(folder, name) for name in sorted(os.listdir(folder))))
         else:
             d.find_element(By.ID, "folder").send_keys(folder)
-        while "files picked" not in d.find_element(By.ID, "picked").text:
+        while not d.find_element(By.ID, "picked").text.endswith(" picked."):
             time.sleep(0.05)
         d.execute_script("document.getElementById('statistic').value = arguments[0]", answer)
         d.find_element(By.ID, "run").click()
@@ -164,6 +169,11 @@ def check_run(page, work, name, page_files, native_files, answer, failures):
     status, out, sums = native_run(native, (answer + "\n").encode())
     problems = []
     got_status = page.run(folder, answer, "files" if name.endswith("-files") else "folder")
+    # Counts in words, one file or many.
+    count = len(page_files) if not name.endswith("-files") else len(os.listdir(folder))
+    want_picked = f"{count:,} file{'' if count == 1 else 's'} picked."
+    if page.text("picked") != want_picked:
+        problems.append(f"says {page.text('picked')!r}, expected {want_picked!r}")
     if got_status != str(status):
         problems.append(f"status {got_status}, expected {status}")
     if page.text("console") != shown(out):

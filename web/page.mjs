@@ -40,6 +40,11 @@ function shown(bytes) {
   return lines.join('\n');
 }
 
+// A count in words: "1 file", "2 files".
+function counted(count, thing) {
+  return `${count.toLocaleString('en')} ${thing}${count === 1 ? '' : 's'}`;
+}
+
 function join(pieces) {
   const bytes = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
   let at = 0;
@@ -218,7 +223,7 @@ function startRun() {
 function picked(list) {
   teamsInList = countTeams(list);
   worker.postMessage({ type: 'files', files: list }, list.map((file) => file.bytes.buffer));
-  $('picked').textContent = `${list.length} files picked.`;
+  $('picked').textContent = `${counted(list.length, 'file')} picked.`;
   $('run').disabled = statistics.length === 0;
 }
 
