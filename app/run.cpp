@@ -188,6 +188,24 @@ int run() {
   return sum_teams(files, chosen, columns_read_by(statistic));
 }
 
+int count_teams() {
+  std::FILE* teams = open_for_reading(kTeamList);
+  if (teams == nullptr) return 1;
+  (void)std::setvbuf(teams, nullptr, _IONBF, 0);
+  TeamList list{teams};
+  std::string token;
+  std::size_t count = 0;
+  for (Team team; (team = next_team(list, token)) != Team::kEnd; ++count) {
+    if (team != Team::kTooLong) continue;
+    int c = next_byte(list);
+    while (c != EOF && !is_white_space(static_cast<unsigned char>(c))) c = next_byte(list);
+  }
+  (void)std::fclose(teams);
+  say(std::to_string(count));
+  flush_console();
+  return list.failed ? 1 : 0;
+}
+
 int run_league_table(const char* table_name) {
   const RunFiles files = open_run_files(table_name);
   std::array<int, kStatisticCount> every{};

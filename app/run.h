@@ -12,4 +12,8 @@ int run();
 // ends as run does, without the menu.
 int run_league_table(const char* table_name);
 
+// Writes to standard output the number of names in "teams.dir", as the run reads them, and
+// returns 0, or 1 when the list cannot be opened or read to its end.
+int count_teams();
+
 }  // namespace quorvel

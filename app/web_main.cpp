@@ -1,5 +1,5 @@
-// The web page's engine: the program's run, and with "--league-table" the table of every
-// statistic, written to the file named after it.
+// The web page's engine: the program's run; with "--league-table FILE" the table of every
+// statistic, written to FILE; with "--count-teams" the number of names in the team list.
 #include <string_view>
 
 #include "app/run.h"
@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--league-table") {
     return quorvel::run_league_table(argv[2]);
   }
+  if (argc == 2 && std::string_view(argv[1]) == "--count-teams") return quorvel::count_teams();
   return quorvel::run();
 }

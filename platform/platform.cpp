@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cwctype>
 
 #include "text/decode.h"
 
@@ -81,18 +80,6 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// The code point that starts at text[at] in valid UTF-8; moves at past it.
-char32_t next_code_point(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-  char32_t c = lead & (0x3FU >> more);
-  for (int k = 0; k < more && at < text.size(); ++k) {
-    c = c << 6 | (static_cast<unsigned char>(text[at++]) & 0x3FU);
-  }
-  return c;
-}
-
 }  // namespace
 
 std::string page_path(std::string_view name) {
@@ -111,8 +98,12 @@ std::string page_path(std::string_view name) {
     }
   }
   std::replace(text.begin(), text.end(), '\\', '/');
-  // An absolute name is outside the folder, like one that climbs out of it.
-  if (text.starts_with('/')) return {};
+  // An absolute name is outside the folder, like one that climbs out of it: one from the top,
+  // from a server ("\\\\server") or with a drive ("C:"). A name ending in a separator names a
+  // folder, as on Linux, so no file.
+  const bool drive = text.size() >= 2 && text[1] == ':' &&
+                     ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+  if (text.starts_with('/') || drive || text.ends_with('/')) return {};
   std::string path;
   for (std::size_t at = 0; at <= text.size();) {
     const std::size_t end = std::min(text.find('/', at), text.size());
@@ -129,17 +120,6 @@ std::string page_path(std::string_view name) {
     path.append(part);
   }
   return path;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < a.size() && j < b.size()) {
-    const auto x = static_cast<std::wint_t>(next_code_point(a, i));
-    const auto y = static_cast<std::wint_t>(next_code_point(b, j));
-    if (x != y && std::towupper(x) != std::towupper(y)) return false;
-  }
-  return i == a.size() && j == b.size();
 }
 
 void pause_and_exit(int status) {

@@ -20,15 +20,11 @@ bool is_utf8(std::string_view text);
 std::size_t whole_characters(std::string_view text);
 
 // Returns the path relative to the league folder that a team list's name means in the web
-// page, in UTF-8 with "/" between folders, or "" when it leaves the folder. A name that is not
-// valid UTF-8 is read in Windows-1252; "\\" separates folders as "/" does; "." and ".." work as
-// on any system.
+// page, in UTF-8 with "/" between folders, or "" when it leaves the folder or names a folder. A
+// name that is not valid UTF-8 is read in Windows-1252; "\\" separates folders as "/" does; "."
+// and ".." work as on any system; a name from the top, from a server or with a drive ("C:") is
+// absolute, and one that ends in a separator names a folder.
 std::string page_path(std::string_view name);
-
-// Returns true if two UTF-8 paths are equal when each character is mapped to its upper case,
-// where that is a single character, as Windows and macOS compare names. Beyond ASCII it maps
-// case by the C library's: the page's needs no locale, glibc's needs a UTF-8 one.
-bool same_ignoring_case(std::string_view a, std::string_view b);
 
 // Opens path in text mode with a stdio mode ("r", "w"), letting other programs read and write
 // the file meanwhile; returns nullptr when it cannot be opened. On Windows a name for which

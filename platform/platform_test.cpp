@@ -85,7 +85,13 @@ TEST(PagePath, ReadsTheNameAsThePageDoes) {
       {"../a.txt", ""},
       {"/etc/passwd", ""},
       {"\\a.txt", ""},
-      {"clubs/..", ""},                                  // the folder itself is no file
+      {"clubs/..", ""},  // the folder itself is no file
+      {"a.txt/", ""},    // a folder, as on Linux
+      {"clubs\\north\\", ""},
+      {"C:\\a.txt", ""},  // a drive
+      {"c:a.txt", ""},
+      {"\\\\server\\a.txt", ""},                         // a server's share
+      {"1:a.txt", "1:a.txt"},                            // no drive has a digit for its letter
       {"Atl\xC3\xA9tico.txt", "Atl\xC3\xA9tico.txt"},    // UTF-8 stays
       {"Atl\xE9tico.txt", "Atl\xC3\xA9tico.txt"},        // Windows-1252 é
       {"\x80\x9F\xFF", "\xE2\x82\xAC\xC5\xB8\xC3\xBF"},  // €, Ÿ and ÿ
@@ -93,41 +99,6 @@ TEST(PagePath, ReadsTheNameAsThePageDoes) {
       {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},      // not UTF-8 as a whole: every byte
   };
   for (const Case& c : cases) EXPECT_EQ(page_path(c.name), c.path) << c.name;
-}
-
-struct CaseFold {
-  std::string_view a;
-  std::string_view b;
-  bool same;
-};
-
-void expect_folds(std::span<const CaseFold> cases) {
-  for (const CaseFold& c : cases) {
-    EXPECT_EQ(same_ignoring_case(c.a, c.b), c.same) << c.a << " " << c.b;
-  }
-}
-
-TEST(SameIgnoringCase, MapsEachCharacterToItsSingleUpperCase) {
-  const CaseFold ascii[] = {
-      {"ARG.TXT", "arg.txt", true}, {"Clubs/North/A.txt", "clubs/north/a.txt", true},
-      {"a.txt", "b.txt", false},    {"a.txt", "a.txt2", false},
-      {"a.txt", "a.tx", false},     {"", "", true},
-  };
-  expect_folds(ascii);
-  // Beyond ASCII, the C library maps case by the locale, where the page's maps it without one.
-  // A cross build's emulator may lack the locale, and the Windows C library has none such.
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no C.UTF-8 locale for the case mapping beyond ASCII";
-  }
-  const CaseFold beyond_ascii[] = {
-      {"\xC3\x89quipe.txt", "\xC3\xA9quipe.txt", true},                // É and é
-      {"\xD0\x9A\xD1\x83\xD0\xB1", "\xD0\xBA\xD0\xA3\xD0\x91", true},  // Куб and кУБ
-      {"stra\xC3\x9F"
-       "e",
-       "STRASSE", false},  // ß has no single upper case
-  };
-  expect_folds(beyond_ascii);
-  (void)std::setlocale(LC_CTYPE, "C");
 }
 
 #if defined(_WIN32)

@@ -1,6 +1,5 @@
-// Linux and every other POSIX system: names are bytes, and so is the console.
-#include "platform/posix.h"
-
+// Linux and every other POSIX system: names are bytes, and so is the console. The web page
+// takes its console from here, and opens and reads files by rules of its own (web.cpp).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +11,11 @@
 
 namespace quorvel {
 
-std::FILE* unless_directory(std::FILE* file) {
+#if !defined(__EMSCRIPTEN__)
+std::FILE* open_text(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+std::FILE* open_for_reading(const char* path) {
+  std::FILE* file = std::fopen(path, "r");
   if (file == nullptr) return nullptr;
   struct stat status {};
   if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -22,13 +25,6 @@ std::FILE* unless_directory(std::FILE* file) {
   return file;
 }
 
-// The web page opens names by rules of its own (web.cpp); its console is this one.
-#if !defined(__EMSCRIPTEN__)
-std::FILE* open_text(const char* path, const char* mode) { return std::fopen(path, mode); }
-
-std::FILE* open_for_reading(const char* path) { return unless_directory(std::fopen(path, "r")); }
-#endif
-
 std::ptrdiff_t read_some(std::FILE* stream, std::span<unsigned char> buffer) {
   // One read(2), where fread would go on reading until the buffer is full: a pipe's first name
   // is taken as soon as it arrives.
@@ -37,6 +33,7 @@ std::ptrdiff_t read_some(std::FILE* stream, std::span<unsigned char> buffer) {
     if (got >= 0 || errno != EINTR) return got;
   }
 }
+#endif
 
 void prepare_console() {
   // A pager closed early or `| head` must not end the run: the write fails with EPIPE instead,

@@ -1,35 +1,30 @@
-// The web page: the files are the ones the user picked, in memory under the working folder, and
-// a name means one of them as Windows and macOS would take it. The console is the POSIX one.
-#include <dirent.h>
+// The web page: a name means one of the files that the user picked, as Windows and macOS would
+// take it, and a roster is read from that file only as far as the reader goes. The console is
+// the POSIX one.
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "platform/platform.h"
-#include "platform/posix.h"
 
-// The picked files' bytes, as the page keeps them beside the memory file system: a path of the
-// working folder to an index, and each index to its bytes. Reading a roster from there takes
-// one call out of WebAssembly, where the file system takes one for each of open, read and close,
-// and a path lookup that costs more than the roster's reading. A file written during the run
-// is forgotten there, so that it is read from the file system as it now is.
+// The page's picked files, which engine.mjs lends the run as Module.picked: find() gives the
+// file that a path means by the page's rules (an index, or -1 for none), isFolder() whether a
+// path is a folder of the picked ones, size() a file's size,
+// copy() its bytes from a place into memory, or -1 when the file cannot be read, and wrote() says
+// that the run has written a file at a path, which from then on means that file.
 // clang-format off
-EM_JS(int, find_picked, (const char* path), {
-  const index = Module.pickedIndex && Module.pickedIndex.get(UTF8ToString(path));
-  return index === undefined ? -1 : index;
+EM_JS(int, find_picked, (const char* path), { return Module.picked.find(UTF8ToString(path)); });
+EM_JS(bool, is_picked_folder, (const char* path), {
+  return Module.picked.isFolder(UTF8ToString(path));
 });
-EM_JS(double, picked_size, (int index), { return Module.pickedFiles[index].length; });
-EM_JS(void, copy_picked, (int index, double at, char* out, double count), {
-  HEAPU8.set(Module.pickedFiles[index].subarray(at, at + count), out);
+EM_JS(double, picked_size, (int index), { return Module.picked.size(index); });
+EM_JS(double, copy_picked, (int index, double at, char* out, double count), {
+  return Module.picked.copy(index, at, HEAPU8, out, count);
 });
-EM_JS(void, forget_picked, (const char* path), {
-  if (Module.pickedIndex) Module.pickedIndex.delete(UTF8ToString(path));
-});
+EM_JS(void, wrote_picked, (const char* path), { Module.picked.wrote(UTF8ToString(path)); });
 // clang-format on
 
 namespace quorvel {
@@ -45,9 +40,10 @@ struct PickedFile {
 ssize_t read_picked(void* cookie, char* buffer, std::size_t size) {
   auto* file = static_cast<PickedFile*>(cookie);
   const double count = std::min(file->size - file->at, static_cast<double>(size));
-  copy_picked(file->index, file->at, buffer, count);
-  file->at += count;
-  return static_cast<ssize_t>(count);
+  const double got = count > 0 ? copy_picked(file->index, file->at, buffer, count) : 0;
+  if (got < 0) return -1;
+  file->at += got;
+  return static_cast<ssize_t>(got);
 }
 
 int close_picked(void* cookie) {
@@ -55,9 +51,12 @@ int close_picked(void* cookie) {
   return 0;
 }
 
-// Opens the picked file at path from the page's own copy, or returns nullptr if it has none.
-std::FILE* open_kept(const std::string& path) {
-  const int index = find_picked(path.c_str());
+}  // namespace
+
+// A folder, and a name that means no file or more than one, open nothing.
+std::FILE* open_for_reading(const char* path) {
+  const std::string name = page_path(path);
+  const int index = name.empty() ? -1 : find_picked(name.c_str());
   if (index < 0) return nullptr;
   auto* file = static_cast<PickedFile*>(std::malloc(sizeof(PickedFile)));
   if (file == nullptr) return nullptr;
@@ -67,55 +66,22 @@ std::FILE* open_kept(const std::string& path) {
   return stream;
 }
 
-// Counts the files under folder (relative to the working folder, "" for itself) whose path
-// equals path ignoring letter case, up to two, and keeps the last one in found.
-int count_matches(const std::string& folder, std::string_view path, std::string& found) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return 0;
-  int matches = 0;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string child = folder.empty() ? std::string(name) : folder + "/" + std::string(name);
-    struct stat status {};
-    if (stat(child.c_str(), &status) != 0) continue;
-    if (S_ISDIR(status.st_mode)) {
-      matches += count_matches(child, path, found);
-    } else if (S_ISREG(status.st_mode) && same_ignoring_case(child, path)) {
-      found = child;
-      ++matches;
-    }
-    if (matches > 1) break;
-  }
-  (void)closedir(dir);
-  return matches;
-}
-
-// Opens the picked file that name means: the one whose path equals it, else the only one whose
-// path equals it ignoring letter case; nullptr when there is none, or more than one. A folder
-// opens, as on Linux, and fails when it is read. With by_descriptor the stream comes from the
-// file system and has a descriptor; else a picked roster comes from the page's copy.
-std::FILE* open_picked(const char* name, bool by_descriptor) {
-  const std::string path = page_path(name);
-  if (path.empty()) return nullptr;
-  const auto open = [by_descriptor](const std::string& file) {
-    std::FILE* kept = by_descriptor ? nullptr : open_kept(file);
-    return kept != nullptr ? kept : std::fopen(file.c_str(), "r");
-  };
-  if (std::FILE* file = open(path)) return file;
-  std::string found;
-  return count_matches("", path, found) == 1 ? open(found) : nullptr;
-}
-
-}  // namespace
-
 std::FILE* open_text(const char* path, const char* mode) {
-  if (std::string_view(mode) == "r") return open_picked(path, false);
-  forget_picked(page_path(path).c_str());
-  return std::fopen(path, mode);
+  if (std::string(mode) == "r") return open_for_reading(path);
+  // A file the run writes lives in the engine's memory; its name means it from now on. A
+  // picked folder of that name cannot be written over.
+  const std::string name = page_path(path);
+  if (!name.empty() && is_picked_folder(name.c_str())) return nullptr;
+  std::FILE* file = std::fopen(path, mode);
+  if (file != nullptr && !name.empty()) wrote_picked(name.c_str());
+  return file;
 }
 
-// The team list is read by its descriptor, so it comes from the file system.
-std::FILE* open_for_reading(const char* path) { return unless_directory(open_picked(path, true)); }
+std::ptrdiff_t read_some(std::FILE* stream, std::span<unsigned char> buffer) {
+  // A picked file is all there from the start, so a read takes as much as the buffer holds.
+  const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), stream);
+  if (got > 0) return static_cast<std::ptrdiff_t>(got);
+  return std::ferror(stream) != 0 ? -1 : 0;
+}
 
 }  // namespace quorvel

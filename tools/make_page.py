@@ -1,21 +1,39 @@
 #!/usr/bin/env python3
 """Writes the web page as one file: the page's HTML with its style, the Emscripten glue (which
-holds the WebAssembly module), the engine and the worker as texts, and the page's script. The
-Content-Security-Policy names the hashes of the style and of the one script that runs inline.
+holds the WebAssembly module), the worker's script, and the page's script. Each script is its
+modules one after another, with their imports of each other taken out and their exports made
+plain names. The Content-Security-Policy names the hashes of the style and of the one script
+that runs inline.
 
 usage: make_page.py WEB_FOLDER ENGINE_JS VERSION OUTPUT
 """
 
 import base64
 import hashlib
+import re
 import sys
 
 web, engine_js, version, output = sys.argv[1:5]
+
+# The modules of each script, each after those it imports.
+WORKER = ("bytes.mjs", "engine.mjs", "worker.js")
+PAGE = ("bytes.mjs", "console.mjs", "table.mjs", "page.mjs")
 
 
 def read(name):
     with open(f"{web}/{name}", encoding="utf-8") as f:
         return f.read()
+
+
+def joined(names):
+    """The modules as one script: the modules' imports of each other go, as do "export "s."""
+    texts = []
+    for name in names:
+        text = re.sub(r"^import \{[^}]*\} from '\./[a-z]+\.mjs';\n", "", read(name), flags=re.M)
+        if re.search(r"^import ", text, flags=re.M):
+            sys.exit(f"make_page.py: {name} imports what the page does not hold")
+        texts.append(re.sub(r"^export ", "", text, flags=re.M))
+    return "\n".join(texts)
 
 
 def digest(text):
@@ -24,23 +42,23 @@ def digest(text):
 
 with open(engine_js, encoding="utf-8") as f:
     glue = f.read()
+worker = joined(WORKER)
+page = joined(PAGE)
 # A text in a script element ends at the first "</script", and "<!--" changes how the rest is
 # parsed; none may hold either.
-for name, text in (("glue", glue), ("engine", read("engine.mjs")),
-                   ("worker", read("worker.js")), ("page", read("page.mjs"))):
+for name, text in (("glue", glue), ("worker", worker), ("page", page)):
     if "</script" in text.lower() or "<!--" in text:
         sys.exit(f"make_page.py: the {name} holds </script or <!--")
 style = read("page.css")
-page = read("page.mjs")
 csp = ("default-src 'none'; "
        f"script-src {digest(page)} 'wasm-unsafe-eval'; "
        f"style-src {digest(style)}; "
        "worker-src blob:; connect-src 'none'; img-src data:; "
        "base-uri 'none'; form-action 'none'")
-html = read("page.html")
-for key, value in (("@CSP@", csp), ("@VERSION@", version), ("@STYLE@", style),
-                   ("@GLUE@", glue), ("@ENGINE@", read("engine.mjs")),
-                   ("@WORKER@", read("worker.js")), ("@PAGE@", page)):
-    html = html.replace(key, value)
+values = {"CSP": csp, "VERSION": version, "STYLE": style, "GLUE": glue, "WORKER": worker,
+          "PAGE": page}
+# One pass: a text put in is not looked through again, so one that holds "@PAGE@" stays so.
+html = re.sub(r"@(CSP|VERSION|STYLE|GLUE|WORKER|PAGE)@", lambda m: values[m.group(1)],
+              read("page.html"))
 with open(output, "w", encoding="utf-8", newline="\n") as f:
     f.write(html)

@@ -1,20 +1,37 @@
 // quorvel through the web page's engine, for the command line and the end-to-end cases: run in
-// a league folder, it reads the folder's files into memory as the page does, takes the answer
-// on standard input, prints what the program prints, writes quorvel.txt back into the folder
-// and exits with the program's status.
+// a league folder, it takes the folder's files as the page takes the picked ones, reads them
+// only as the run asks, takes the answer on standard input, prints what the program prints,
+// writes quorvel.txt back into the folder and exits with the program's status.
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { LEAGUE, inputOf, runEngine, wasmBytesOf } from './engine.mjs';
+import { LEAGUE, indexPaths, inputOf, runEngine, wasmBytesOf } from './engine.mjs';
 
 const require = createRequire(import.meta.url);
 const gluePath = new URL('./quorvel-engine.js', import.meta.url);
 const factory = require(gluePath.pathname);
 const wasm = new WebAssembly.Module(wasmBytesOf(fs.readFileSync(gluePath, 'latin1')));
 
-// The regular files and the folders under folder, as a folder picker gives them: pipes, devices
-// and what cannot be read are left out, links are followed.
-function readFolder(folder, prefix = '', found = { files: [], folders: [] }) {
+// Returns a file on disk as runEngine takes a picked one.
+function fileOnDisk(relative, full, size) {
+  return {
+    path: relative,
+    size,
+    read(at, count) {
+      const bytes = Buffer.alloc(Math.min(count, Math.max(0, size - at)));
+      const fd = fs.openSync(full, 'r');
+      try {
+        return bytes.subarray(0, fs.readSync(fd, bytes, 0, bytes.length, at));
+      } finally {
+        fs.closeSync(fd);
+      }
+    },
+  };
+}
+
+// The regular files under folder, as a folder picker gives them, and the folders: pipes,
+// devices and what cannot be looked at are left out, links are followed.
+function pickFolder(folder, prefix = '', found = { files: [], folders: [] }) {
   for (const name of fs.readdirSync(folder)) {
     const full = path.join(folder, name);
     const relative = prefix + name;
@@ -26,13 +43,9 @@ function readFolder(folder, prefix = '', found = { files: [], folders: [] }) {
     }
     if (status.isDirectory()) {
       found.folders.push(relative);
-      readFolder(full, relative + '/', found);
+      pickFolder(full, `${relative}/`, found);
     } else if (status.isFile()) {
-      try {
-        found.files.push({ path: relative, bytes: fs.readFileSync(full) });
-      } catch {
-        // unreadable: the page would not get it either
-      }
+      found.files.push(fileOnDisk(relative, full, status.size));
     }
   }
   return found;
@@ -84,12 +97,11 @@ function mirrorSums(FS) {
   };
 }
 
-const { files, folders } = readFolder('.');
+const { files, folders } = pickFolder('.');
 const result = await runEngine({
   factory,
   wasm,
-  files,
-  folders,
+  picked: { files, index: indexPaths(files.map((file) => file.path), folders) },
   input: inputOf(readStandardInput),
   write: writeStandardOutput,
   prepare: mirrorSums,

@@ -1,9 +1,11 @@
 // The page's engine, for the page's worker and for quorvel-cli.mjs alike: a run of the program
-// over a league held in memory, in a fresh instance of the compiled module each time, since
-// the program keeps static state. It imports nothing, so that the page can join it to the
-// Emscripten glue in one worker script.
+// over the picked files, in a fresh instance of the compiled module each time, since the
+// program keeps static state. The files stay where they are: a run reads only those that its
+// names open, and each only as far as the reader goes. It imports nothing but the byte helpers,
+// so that the page can join them to the Emscripten glue in one worker script.
+import { join } from './bytes.mjs';
 
-// The folder that holds the picked files in the in-memory file system; the run's working folder.
+// The run's working folder in the in-memory file system, where it writes quorvel.txt.
 export const LEAGUE = '/league';
 // Where the league table's run writes its table.
 export const TABLE = '/tmp/league-table.txt';
@@ -47,16 +49,121 @@ export function inputOf(next) {
   };
 }
 
-// Makes the folders of a path in the league folder that are not there yet; made holds those
-// made.
-function makeFolders(FS, path, made) {
-  let folder = LEAGUE;
-  for (const part of path.split('/').slice(0, -1)) {
-    folder += `/${part}`;
-    if (made.has(folder)) continue;
-    if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
-    made.add(folder);
+// Returns a path's key when letter case is ignored: each character as its upper case by the
+// current Unicode data where that is one character, as Windows and macOS compare names.
+export function caseKey(path) {
+  // eslint-disable-next-line no-control-regex
+  if (/^[\x00-\x7f]*$/.test(path)) return path.toUpperCase();
+  let key = '';
+  for (const c of path) {
+    const upper = c.toUpperCase();
+    key += upper.length === c.length ? upper : c;
   }
+  return key;
+}
+
+function add(map, key, index) {
+  const found = map.get(key);
+  if (found) found.push(index);
+  else map.set(key, [index]);
+}
+
+// Returns the index by which names find the picked files, built from their paths alone
+// (relative to the league folder, "/" between folders): each path in Unicode's composed form
+// (NFC), and its case key, to the files that have it, and the folders that hold files, with
+// empty ones where the picker tells of them.
+export function indexPaths(paths, emptyFolders = []) {
+  const exact = new Map();
+  const folded = new Map();
+  const folders = new Set(emptyFolders.map((folder) => folder.normalize('NFC')));
+  paths.forEach((path, index) => {
+    const composed = path.normalize('NFC');
+    add(exact, composed, index);
+    add(folded, caseKey(composed), index);
+    for (let cut = composed.lastIndexOf('/'); cut > 0; cut = composed.lastIndexOf('/', cut - 1)) {
+      const folder = composed.slice(0, cut);
+      if (folders.has(folder)) break;
+      folders.add(folder);
+    }
+  });
+  return { exact, folded, folders };
+}
+
+// Returns a picked file as runEngine takes it, over bytes held in memory.
+export function fileOfBytes(path, bytes) {
+  return { path, size: bytes.length, read: (at, count) => bytes.subarray(at, at + count) };
+}
+
+// Bytes taken from a file at a time: the team list is read in small pieces, and a read of a
+// picked file costs the page a call into the browser.
+const BLOCK = 65536;
+
+// The files of one run, as platform/web.cpp asks for them through Module.picked: the picked
+// ones, and the run's own, which the run wrote or which stand in for a picked file of the same
+// path (given: files as runEngine takes them). A run's own file takes the place of the picked
+// files at its path. unreadable gathers the paths of files whose reading failed.
+function runFiles({ files, index }, given, FS, unreadable) {
+  const own = [];
+  const replaced = new Set();
+  const adopt = (path, file) => {
+    const composed = path.normalize('NFC');
+    for (const i of index.exact.get(composed) ?? []) if (files[i].path === path) replaced.add(i);
+    const known = own.findIndex((o) => o.path === path);
+    const entry = { path, composed, key: caseKey(composed), file };
+    if (known >= 0) own[known] = entry;
+    else own.push(entry);
+  };
+  for (const file of given) adopt(file.path, file);
+  const fileAt = (i) => (i < files.length ? files[i] : own[i - files.length].file);
+  const matches = (found, field, value) => [
+    ...(found ?? []).filter((i) => !replaced.has(i)),
+    ...own.flatMap((o, i) => (o[field] === value ? [files.length + i] : [])),
+  ];
+  let block = { i: -1, at: 0, bytes: new Uint8Array(0) };
+  return {
+    find(path) {
+      const composed = path.normalize('NFC');
+      const same = matches(index.exact.get(composed), 'composed', composed);
+      if (same.length > 0) return same.length === 1 ? same[0] : -1;
+      if (index.folders.has(composed)) return -1;
+      const key = caseKey(composed);
+      const alike = matches(index.folded.get(key), 'key', key);
+      return alike.length === 1 ? alike[0] : -1;
+    },
+    isFolder: (path) => index.folders.has(path.normalize('NFC')),
+    size: (i) => fileAt(i).size,
+    copy(i, at, heap, out, count) {
+      const file = fileAt(i);
+      try {
+        if (block.i !== i || at < block.at || at + count > block.at + block.bytes.length) {
+          block = { i, at, bytes: file.read(at, Math.max(count, BLOCK)) };
+        }
+        const bytes = block.bytes.subarray(at - block.at, at - block.at + count);
+        heap.set(bytes, out);
+        return bytes.length;
+      } catch {
+        unreadable.add(file.path);
+        return -1;
+      }
+    },
+    wrote(path) {
+      const where = `${LEAGUE}/${path}`;
+      if (block.i >= files.length) block = { i: -1, at: 0, bytes: new Uint8Array(0) };
+      adopt(path, {
+        path,
+        get size() { return FS.stat(where).size; },
+        read: (at, count) => {
+          const bytes = new Uint8Array(count);
+          const stream = FS.open(where, 'r');
+          try {
+            return bytes.subarray(0, FS.read(stream, bytes, 0, count, at));
+          } finally {
+            FS.close(stream);
+          }
+        },
+      });
+    },
+  };
 }
 
 // Returns the bytes of a regular file of the run's file system, or null.
@@ -66,16 +173,19 @@ function readFile(FS, path) {
   return FS.readFile(path);
 }
 
-// Runs the program once. files: [{path, bytes}] with paths relative to the league folder and
-// "/" between folders, folders: further empty folders; args: the program's arguments; input:
+// Runs the program once. picked: {files, index}, the picked files as [{path, size, read(at,
+// count)}] with paths relative to the league folder and "/" between folders, where read gives
+// the bytes from at on (fewer at the end) or throws, and indexPaths of their paths; given:
+// files that stand in for picked ones of the same path; args: the program's arguments; input:
 // as inputOf makes; write(bytes): each piece of standard output as the program flushes it;
-// prepare(FS), if given, is called with the run's file system once the files are in it.
-// Returns the exit status, the milliseconds the program ran, and the bytes of quorvel.txt and
-// of the league table, each null when the run left none.
+// prepare(FS), if given, is called with the run's file system before the run. Returns the exit
+// status, the milliseconds the program ran, the bytes of quorvel.txt and of the league table,
+// each null when the run left none, and the paths of the files that could not be read.
 export async function runEngine({
-  factory, wasm, files, folders = [], args = [], input, write, prepare,
+  factory, wasm, picked, given = [], args = [], input, write, prepare,
 }) {
   let status = null;
+  const unreadable = new Set();
   const instance = await factory({
     noInitialRun: true,
     instantiateWasm(imports, receive) {
@@ -92,17 +202,8 @@ export async function runEngine({
         return length;
       } };
       FS.mkdir(LEAGUE);
-      const made = new Set();
-      for (const folder of folders) makeFolders(FS, `${folder}/.`, made);
-      for (const file of files) {
-        makeFolders(FS, file.path, made);
-        // The file system keeps the caller's bytes, unchanged, instead of a copy.
-        FS.writeFile(`${LEAGUE}/${file.path}`, file.bytes, { canOwn: true });
-      }
       FS.chdir(LEAGUE);
-      // The same bytes once more, by path, for the engine's quick reading of a roster.
-      module.pickedIndex = new Map(files.map((file, index) => [file.path, index]));
-      module.pickedFiles = files.map((file) => file.bytes);
+      module.picked = runFiles(picked, given, FS, unreadable);
       if (prepare) prepare(FS);
     }],
     quit(code, toThrow) {
@@ -121,5 +222,6 @@ export async function runEngine({
     ran,
     sums: readFile(instance.FS, `${LEAGUE}/quorvel.txt`),
     table: readFile(instance.FS, TABLE),
+    unreadable: [...unreadable],
   };
 }

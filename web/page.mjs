@@ -1,69 +1,31 @@
-// The page: picks the league's files, hands them to the worker that runs the engine, and shows
-// what the program writes, the sums and the league table of every statistic.
+// The page: the wiring between the picking of the league's files, the worker that runs the
+// engine over them, and what shows the run: the console, the sums, the league table and the
+// notices.
+import { consoleView, counted } from './console.mjs';
+import { leagueTable } from './table.mjs';
+import { teamLines } from './bytes.mjs';
+
 const $ = (id) => document.getElementById(id);
 const glue = $('glue').textContent;
-// The worker is the glue, the engine and the worker's own code in one classic script: a page in
-// one file has no other file to start it from, and a page opened from disk cannot start a module
-// worker from a blob. So the engine module's exports become plain names of that script.
-const engine = $('engine').textContent.replace(/^export /gm, '');
-const workerSource = [glue, engine, $('worker').textContent].join('\n');
+// The worker is the glue, the byte helpers, the engine and the worker's own code in one classic
+// script (make_page.py joins the last three): a page in one file has no other file to start it
+// from, and a page opened from disk cannot start a module worker from a blob.
+const workerSource = [glue, $('worker').textContent].join('\n');
 const worker = new Worker(URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' })));
 
-let statistics = [];
+const programConsole = consoleView($('console'));
+const table = leagueTable({
+  view: $('league-view'), room: $('league-room'), table: $('league-table'), headings: [],
+});
+let ready = false;
 let sumsBytes = null;
-let table = [];
-let sortColumn = 0;
-let sortDown = false;
-let consoleBytes = [];
-let teamsInList = -1;  // -1 while no file is picked
+let teamsInList = null;  // as the engine counts them, once it has
+let pickedCount = -1;    // -1 while no file is picked
 let running = false;
-// Milliseconds of the last reading of picked files and of the last run, for the benchmark.
-const times = { read: 0 };
-
-// A text of the program's as the page shows it: UTF-8 where it is valid, else Windows-1252, as
-// the page reads a name. Each line is read by itself.
-const utf8 = new TextDecoder('utf-8', { fatal: true });
-const windows1252 = new TextDecoder('windows-1252');
-function shown(bytes) {
-  const lines = [];
-  let start = 0;
-  for (let i = 0; i <= bytes.length; i++) {
-    if (i < bytes.length && bytes[i] !== 10) continue;
-    const line = bytes.subarray(start, i);
-    try {
-      lines.push(utf8.decode(line));
-    } catch {
-      lines.push(windows1252.decode(line));
-    }
-    start = i + 1;
-  }
-  return lines.join('\n');
-}
-
-// A count in words: "1 file", "2 files".
-function counted(count, thing) {
-  return `${count.toLocaleString('en')} ${thing}${count === 1 ? '' : 's'}`;
-}
-
-function join(pieces) {
-  const bytes = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
-  let at = 0;
-  for (const piece of pieces) {
-    bytes.set(piece, at);
-    at += piece.length;
-  }
-  return bytes;
-}
-
-// The lines of a file the program wrote, "\n<team> <sum> ...", each as [team, sums...]; a team
-// name holds no space.
-function teamLines(bytes) {
-  if (!bytes || bytes.length === 0) return [];
-  return shown(bytes.subarray(1)).split('\n').map((line) => {
-    const [team, ...sums] = line.split(' ');
-    return [team, ...sums.map(Number)];
-  });
-}
+// Milliseconds of the last pick and of the last run, for the benchmark.
+const times = {};
+// What the worker's messages do during a run; the others are handled the same at any time.
+let during = {};
 
 function save(bytes, name, type) {
   const link = document.createElement('a');
@@ -75,6 +37,14 @@ function save(bytes, name, type) {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
+// Says something in plain words above the results.
+function notice(text) {
+  const p = document.createElement('p');
+  p.className = 'notice';
+  p.textContent = text;
+  $('notices').append(p);
+}
+
 function cell(row, text, numeric) {
   const td = document.createElement('td');
   row.append(td);
@@ -84,161 +54,124 @@ function cell(row, text, numeric) {
 }
 
 function showSums() {
-  const lines = teamLines(sumsBytes);
-  const most = lines.reduce((max, [, sum]) => Math.max(max, Math.abs(sum)), 1);
+  const { names, sums } = teamLines(sumsBytes);
+  const most = sums.reduce((max, [sum]) => Math.max(max, Math.abs(Number(sum))), 1);
   const rows = document.createDocumentFragment();
-  for (const [team, sum] of lines) {
+  names.forEach((team, i) => {
     const row = document.createElement('tr');
     cell(row, team);
-    cell(row, String(sum), true);
+    cell(row, String(Number(sums[i][0])), true);
     const bar = document.createElement('span');
-    bar.style.width = `${(100 * Math.abs(sum)) / most}%`;
+    bar.style.width = `${(100 * Math.abs(Number(sums[i][0]))) / most}%`;
     cell(row, '').append(bar);
     row.lastChild.className = 'bar';
     rows.append(row);
-  }
+  });
   $('sums').tBodies[0].replaceChildren(rows);
   $('save-sums').disabled = sumsBytes === null;
 }
 
-// The league table's rows go in in slices, so that the page answers while a big league's table
-// is drawn; done, if given, is called once every row is in. A newer drawing stops an older one.
-let drawing = 0;
-function showTable(done) {
-  const head = $('league-table').tHead.rows[0];
-  head.replaceChildren();
-  ['Team', ...statistics].forEach((name, column) => {
-    const th = document.createElement('th');
-    th.textContent = name;
-    if (column > 0) th.className = 'n';
-    if (column === sortColumn) th.classList.add('sorted');
-    th.onclick = () => {
-      sortDown = column === sortColumn ? !sortDown : column > 0;
-      sortColumn = column;
-      showTable();
-    };
-    head.append(th);
-  });
-  const rows = [...table];
-  if (sortColumn > 0 || sortDown) {
-    rows.sort((a, b) => {
-      const order = sortColumn === 0 ? a[0].localeCompare(b[0]) : a[sortColumn] - b[sortColumn];
-      return sortDown ? -order : order;
-    });
-  }
-  const body = $('league-table').tBodies[0];
-  body.replaceChildren();
-  $('save-csv').disabled = table.length === 0;
-  const mine = ++drawing;
-  const slice = (from) => {
-    if (mine !== drawing) return;
-    const part = document.createDocumentFragment();
-    for (const line of rows.slice(from, from + 500)) {
-      const row = document.createElement('tr');
-      line.forEach((value, column) => cell(row, String(value), column > 0));
-      part.append(row);
-    }
-    body.append(part);
-    if (from + 500 < rows.length) {
-      setTimeout(slice, 0, from + 500);
-    } else if (done) {
-      done();
-    }
-  };
-  slice(0);
+function showProgress() {
+  if (teamsInList > 0) $('progress').value = Math.min(1, programConsole.reports() / teamsInList);
 }
 
-function csvField(text) {
-  return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
+function offerRun() {
+  $('run').disabled = !ready || running || pickedCount < 0;
 }
 
-function csv() {
-  const lines = [['Team', ...statistics], ...table].map((line) => line.map(String).map(csvField).join(','));
-  // The mark tells spreadsheets that the file is UTF-8.
-  return new TextEncoder().encode(`\ufeff${lines.join('\r\n')}\r\n`);
-}
-
-function showConsole() {
-  $('console').textContent = shown(join(consoleBytes));
-  $('console').scrollTop = $('console').scrollHeight;
-  const done = shown(join(consoleBytes)).split('\nIncluded ').length - 1;
-  if (teamsInList > 0) $('progress').value = Math.min(1, done / teamsInList);
-}
-
-// Names in the team list, counted as the program splits them, for the progress bar.
-function countTeams(files) {
-  const list = files.find((file) => file.path.toLowerCase() === 'teams.dir');
-  if (!list) return 0;
-  return list.bytes.reduce((count, byte, i, bytes) => {
-    const blank = (b) => b === 32 || (b >= 9 && b <= 13);
-    return count + (!blank(byte) && (i === 0 || blank(bytes[i - 1])) ? 1 : 0);
-  }, 0);
+// Ends a run that could not finish: the engine or the worker failed.
+function failed(message) {
+  notice(`The run stopped: ${message}. Pick the folder again, or reload the page, and try once more.`);
+  $('progress').hidden = true;
+  running = false;
+  offerRun();
+  document.body.dataset.status = 'error';
 }
 
 function startRun() {
-  if (running || teamsInList < 0) return;
+  if (running || !ready || pickedCount < 0) return;
   running = true;
   document.body.dataset.status = '';
-  consoleBytes = [];
+  programConsole.clear();
+  $('notices').replaceChildren();
   sumsBytes = null;
-  table = [];
-  showConsole();
   showSums();
-  showTable();
-  $('run').disabled = true;
+  table.clear();
+  $('save-csv').disabled = true;
+  $('save-console').disabled = true;
+  offerRun();
   // The bar shows only when a league takes more than a moment.
-  const bar = setTimeout(() => { $('progress').hidden = false; }, 300);
+  const bar = setTimeout(() => { $('progress').hidden = !running; }, 300);
   $('progress').value = 0;
   const clicked = performance.now();
   let status = '';
-  worker.onmessage = ({ data }) => {
-    if (data.type === 'output') {
-      consoleBytes.push(data.bytes);
-      showConsole();
-    } else if (data.type === 'sums') {
+  const handlers = {
+    output(data) {
+      programConsole.add(data.bytes);
+      showProgress();
+    },
+    sums(data) {
       clearTimeout(bar);
       $('progress').hidden = true;
       sumsBytes = data.sums;
       status = String(data.status);
-      showConsole();
+      programConsole.draw();
+      $('save-console').disabled = false;
       showSums();
+      for (const path of data.unreadable) {
+        notice(`The browser could not read ${path}, so the run stopped there. It may have been `
+          + 'moved, changed or deleted since it was picked: pick the folder again.');
+      }
       Object.assign(times, data.times, { toSums: performance.now() - clicked });
-    } else if (data.type === 'table') {
-      table = teamLines(data.table);
+    },
+    table(data) {
+      during = {};
       Object.assign(times, data.times);
-      showTable(() => {
-        running = false;
-        $('run').disabled = false;
-        times.toTable = performance.now() - clicked;
-        document.body.dataset.times = JSON.stringify(times);
-        document.body.dataset.status = status;
-      });
-    }
+      table.show(data.names, data.values);
+      $('save-csv').disabled = data.names.length === 0;
+      if (data.status !== 0) {
+        notice(`The league table stopped at a failure after ${counted(data.names.length, 'team')}: `
+          + 'it holds the teams before it.');
+      }
+      running = false;
+      offerRun();
+      times.toTable = performance.now() - clicked;
+      document.body.dataset.times = JSON.stringify(times);
+      document.body.dataset.status = status;
+    },
+    failed(data) {
+      during = {};
+      clearTimeout(bar);
+      failed(data.message);
+    },
   };
+  during = handlers;
   worker.postMessage({ type: 'run', statistic: Number($('statistic').value) });
 }
 
-// The picked files go to the worker, which keeps them for every run; their bytes move, not a
-// copy of them.
+// The picked files go to the worker as they are, unread: a run reads only those that its names
+// open.
 function picked(list) {
-  teamsInList = countTeams(list);
-  worker.postMessage({ type: 'files', files: list }, list.map((file) => file.bytes.buffer));
+  const started = performance.now();
+  teamsInList = null;
+  pickedCount = list.length;
+  worker.postMessage({ type: 'files', files: list });
   $('picked').textContent = `${counted(list.length, 'file')} picked.`;
-  $('run').disabled = statistics.length === 0;
+  offerRun();
+  times.pick = performance.now() - started;
 }
 
 // A File picked in a folder carries its path from the folder's own name; the engine wants it
 // from inside the folder.
-async function readPicked(fileList, fromFolder) {
-  const chosen = [...fileList];
-  return Promise.all(chosen.map(async (file) => ({
+function fromInput(fileList, fromFolder) {
+  return [...fileList].map((file) => ({
     path: fromFolder ? file.webkitRelativePath.split('/').slice(1).join('/') : file.name,
-    bytes: new Uint8Array(await file.arrayBuffer()),
-  })));
+    file,
+  }));
 }
 
-// The files of dropped folders and files, each read in parallel.
-async function readDropped(items) {
+// The files of dropped folders and files.
+async function fromDrop(items) {
   const found = [];
   const walk = async (entry, prefix) => {
     if (entry.isFile) {
@@ -261,41 +194,46 @@ async function readDropped(items) {
   } else {
     await Promise.all(entries.map((entry) => walk(entry, '')));
   }
-  return Promise.all(found.map(async ({ path, file }) => ({
-    path, bytes: new Uint8Array(await file.arrayBuffer()),
-  })));
+  return found;
 }
 
-// Picked files are read as soon as they are picked.
-const timed = async (reading) => {
-  const started = performance.now();
-  const list = await reading;
-  times.read = performance.now() - started;
-  picked(list);
-};
-$('folder').onchange = (event) => timed(readPicked(event.target.files, true));
-$('files').onchange = (event) => timed(readPicked(event.target.files, false));
+$('folder').onchange = (event) => picked(fromInput(event.target.files, true));
+$('files').onchange = (event) => picked(fromInput(event.target.files, false));
 const drop = $('drop');
 drop.ondragover = (event) => { event.preventDefault(); drop.classList.add('over'); };
 drop.ondragleave = () => drop.classList.remove('over');
 drop.ondrop = async (event) => {
   event.preventDefault();
   drop.classList.remove('over');
-  timed(readDropped(event.dataTransfer.items));
+  try {
+    picked(await fromDrop(event.dataTransfer.items));
+  } catch (error) {
+    notice(`The dropped files could not be listed (${error.message}). Pick the folder instead.`);
+  }
 };
 $('run').onclick = startRun;
 $('statistic').onkeydown = (event) => { if (event.key === 'Enter') startRun(); };
 $('save-sums').onclick = () => save(sumsBytes, 'quorvel.txt', 'text/plain');
-$('save-csv').onclick = () => save(csv(), 'quorvel-league.csv', 'text/csv');
+$('save-csv').onclick = () => save(table.csv(), 'quorvel-league.csv', 'text/csv');
+$('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
 
-worker.onmessage = ({ data }) => {
-  if (data.type !== 'ready') return;
-  statistics = data.statistics;
-  const select = $('statistic');
-  statistics.forEach((name, i) => select.add(new Option(`${i + 1} - ${name}`, String(i + 1))));
-  select.value = '18';
-  select.disabled = false;
-  showTable();
-  $('run').disabled = teamsInList < 0;
+const always = {
+  ready(data) {
+    const select = $('statistic');
+    data.statistics.forEach((name, i) => select.add(new Option(`${i + 1} - ${name}`, String(i + 1))));
+    select.value = '18';
+    select.disabled = false;
+    table.setHeadings(data.statistics);
+    ready = true;
+    offerRun();
+  },
+  teams(data) { teamsInList = data.count; },
+  failed(data) { failed(data.message); },
+};
+worker.onmessage = ({ data }) => (during[data.type] ?? always[data.type])?.(data);
+worker.onerror = (event) => {
+  event.preventDefault();
+  during = {};
+  failed(event.message || 'the page\'s worker failed');
 };
 worker.postMessage({ type: 'init', glue });

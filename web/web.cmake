@@ -12,7 +12,7 @@ target_link_options(quorvel-engine PRIVATE
   -sINCOMING_MODULE_JS_API=instantiateWasm,preRun,quit,print,printErr,noInitialRun)
 set_target_properties(quorvel-engine PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
-set(web_sources page.html page.css page.mjs worker.js engine.mjs)
+set(web_sources page.html page.css page.mjs worker.js engine.mjs bytes.mjs console.mjs table.mjs)
 list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/web/)
 find_program(QUORVEL_WEB_PYTHON NAMES python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quorvel.html
@@ -21,13 +21,18 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quorvel.html
           ${PROJECT_BINARY_DIR}/quorvel.html
   DEPENDS quorvel-engine ${web_sources} ${PROJECT_SOURCE_DIR}/tools/make_page.py
   VERBATIM)
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quorvel-cli.mjs ${PROJECT_BINARY_DIR}/engine.mjs
+# The command line's modules, beside the glue they load.
+set(cli_modules cli.mjs engine.mjs bytes.mjs)
+set(cli_outputs ${PROJECT_BINARY_DIR}/quorvel-cli.mjs ${PROJECT_BINARY_DIR}/engine.mjs
+  ${PROJECT_BINARY_DIR}/bytes.mjs)
+add_custom_command(OUTPUT ${cli_outputs}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/cli.mjs ${PROJECT_BINARY_DIR}/quorvel-cli.mjs
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/engine.mjs ${PROJECT_BINARY_DIR}/engine.mjs
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/bytes.mjs ${PROJECT_BINARY_DIR}/bytes.mjs
   DEPENDS ${PROJECT_SOURCE_DIR}/web/cli.mjs ${PROJECT_SOURCE_DIR}/web/engine.mjs
+          ${PROJECT_SOURCE_DIR}/web/bytes.mjs
   VERBATIM)
-add_custom_target(page ALL DEPENDS ${PROJECT_BINARY_DIR}/quorvel.html
-  ${PROJECT_BINARY_DIR}/quorvel-cli.mjs ${PROJECT_BINARY_DIR}/engine.mjs)
+add_custom_target(page ALL DEPENDS ${PROJECT_BINARY_DIR}/quorvel.html ${cli_outputs})
 
 # The reader's loops are where a run spends its time, so they are built for speed; the rest is
 # built for size, which keeps the page small.

@@ -1,0 +1,109 @@
+// The program's console text in the page: kept whole for saving, shown as its first and last
+// 64 KiB with a line between them that tells how much is not shown, so that a console of any
+// size costs the page no more than that. Each line is decoded once, when it is complete.
+import { join, shownLine } from './bytes.mjs';
+
+const SHOWN = 65536;
+
+// Returns a count in words: "1 file", "2 files".
+export function counted(count, thing) {
+  return `${count.toLocaleString('en')} ${thing}${count === 1 ? '' : 's'}`;
+}
+
+// Returns the console shown in element (a pre): clear() empties it, add(bytes) appends what the
+// program wrote, bytes() gives the whole text, and reports() the count of lines so far that
+// report a team.
+export function consoleView(element) {
+  let pieces;
+  let head;       // the decoded lines of the first SHOWN bytes
+  let headSize;
+  let tail;       // the decoded lines of the last SHOWN bytes after the head: [text, size]
+  let tailSize;
+  let hidden;     // bytes between head and tail
+  let line;       // the pieces of the line not yet ended
+  let lineSize;
+  let lineHidden; // bytes of that line too many to hold
+  let reports;
+  let drawn = true;
+
+  const clear = () => {
+    pieces = [];
+    head = [];
+    headSize = 0;
+    tail = [];
+    tailSize = 0;
+    hidden = 0;
+    line = [];
+    lineSize = 0;
+    lineHidden = 0;
+    reports = 0;
+    element.textContent = '';
+  };
+
+  // Puts a whole line (its bytes, or null when it was too long to hold) in the head or the tail.
+  const ended = (bytes, size) => {
+    if (bytes && bytes.length >= 9 && String.fromCharCode(...bytes.subarray(0, 9)) === 'Included ') {
+      reports++;
+    }
+    if (bytes && tail.length === 0 && hidden === 0 && headSize + size <= SHOWN) {
+      head.push(shownLine(bytes));
+      headSize += size;
+      return;
+    }
+    if (bytes) {
+      tail.push([shownLine(bytes), size]);
+      tailSize += size;
+    } else {
+      hidden += size;
+    }
+    while (tailSize > SHOWN) {
+      const [, first] = tail.shift();
+      tailSize -= first;
+      hidden += first;
+    }
+  };
+
+  const draw = () => {
+    drawn = true;
+    const open = lineHidden === 0 ? shownLine(join(line)) : '';
+    const shown = [...head];
+    if (hidden + lineHidden > 0) {
+      shown.push(`[… ${counted(hidden + lineHidden, 'byte')} not shown here; "Save the console text" saves them all …]`);
+    }
+    for (const [text] of tail) shown.push(text);
+    shown.push(open);
+    element.textContent = shown.join('\n');
+    element.scrollTop = element.scrollHeight;
+  };
+
+  const add = (bytes) => {
+    pieces.push(bytes);
+    let start = 0;
+    for (let end = bytes.indexOf(10); end >= 0; end = bytes.indexOf(10, start)) {
+      const part = bytes.subarray(start, end);
+      const size = lineSize + part.length + 1;
+      ended(lineHidden === 0 && size <= SHOWN ? join([...line, part]) : null, size + lineHidden);
+      line = [];
+      lineSize = 0;
+      lineHidden = 0;
+      start = end + 1;
+    }
+    const rest = bytes.subarray(start);
+    if (lineHidden > 0 || lineSize + rest.length > SHOWN) {
+      lineHidden += lineSize + rest.length;
+      line = [];
+      lineSize = 0;
+    } else if (rest.length > 0) {
+      line.push(rest);
+      lineSize += rest.length;
+    }
+    // Drawn once a frame at most, however many batches arrive.
+    if (drawn) {
+      drawn = false;
+      requestAnimationFrame(draw);
+    }
+  };
+
+  clear();
+  return { clear, add, bytes: () => join(pieces), reports: () => reports, draw };
+}

@@ -1,0 +1,137 @@
+// The league table: every team against every statistic, sorted by any column, saved as CSV.
+// Only the rows in view, and a margin about them, are in the page; scrolling draws the others
+// as they come into view, so that a league of any size costs the page a screenful of rows.
+
+const STATISTICS = 25;
+// Rows drawn above and below those in view, so that a quick scroll shows no gap.
+const MARGIN = 30;
+
+function csvField(text) {
+  return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
+}
+
+// Returns the league table in table, which scrolls in view, under the heading names; room is
+// the element between them, sized to hold every row. show(names, values) shows the teams, with
+// each team's sums in a row of values; clear() empties it; csv() gives the CSV's bytes.
+export function leagueTable({ view, room, table, headings }) {
+  let names = [];
+  let values = new Float64Array(0);
+  let order = new Uint32Array(0);
+  let sortColumn = 0;
+  let sortDown = false;
+  let rowHeight = 0;
+  let first = -1;
+  let last = -1;
+  let pending = false;
+  const body = table.tBodies[0];
+  const collator = new Intl.Collator();
+
+  const cell = (row, text, numeric) => {
+    const td = document.createElement('td');
+    td.textContent = text;
+    if (numeric) td.className = 'n';
+    row.append(td);
+  };
+  const rowOf = (team) => {
+    const row = document.createElement('tr');
+    cell(row, names[team]);
+    for (let k = 0; k < STATISTICS; k++) cell(row, String(values[team * STATISTICS + k]), true);
+    return row;
+  };
+
+  // Draws the rows in view; with again, even where they are drawn already.
+  const draw = (again) => {
+    pending = false;
+    if (names.length === 0) {
+      body.replaceChildren();
+      room.style.height = '';
+      room.style.paddingTop = '';
+      return;
+    }
+    if (rowHeight === 0) {
+      body.replaceChildren(rowOf(order[0]));
+      rowHeight = body.rows[0].getBoundingClientRect().height || 24;
+    }
+    const inView = Math.ceil(view.clientHeight / rowHeight) + 1;
+    const top = Math.floor(view.scrollTop / rowHeight);
+    const from = Math.max(0, top - MARGIN);
+    const to = Math.min(names.length, top + inView + MARGIN);
+    if (!again && from === first && to === last) return;
+    first = from;
+    last = to;
+    const rows = document.createDocumentFragment();
+    for (let i = from; i < to; i++) rows.append(rowOf(order[i]));
+    body.replaceChildren(rows);
+    const head = table.tHead.getBoundingClientRect().height;
+    room.style.paddingTop = `${from * rowHeight}px`;
+    room.style.height = `${head + names.length * rowHeight}px`;
+  };
+  view.addEventListener('scroll', () => {
+    if (!pending) {
+      pending = true;
+      requestAnimationFrame(() => draw(false));
+    }
+  });
+
+  const sort = () => {
+    const list = Array.from({ length: names.length }, (_, i) => i);
+    if (sortColumn > 0 || sortDown) {
+      const k = sortColumn - 1;
+      const sign = sortDown ? -1 : 1;
+      list.sort(sortColumn === 0
+        ? (a, b) => sign * collator.compare(names[a], names[b])
+        : (a, b) => sign * (values[a * STATISTICS + k] - values[b * STATISTICS + k]));
+    }
+    order = Uint32Array.from(list);
+  };
+
+  const heading = () => {
+    const head = table.tHead.rows[0];
+    head.replaceChildren();
+    ['Team', ...headings].forEach((name, column) => {
+      const th = document.createElement('th');
+      th.textContent = name;
+      if (column > 0) th.className = 'n';
+      if (column === sortColumn) th.classList.add('sorted');
+      th.onclick = () => {
+        sortDown = column === sortColumn ? !sortDown : column > 0;
+        sortColumn = column;
+        heading();
+        sort();
+        draw(true);
+      };
+      head.append(th);
+    });
+  };
+
+  heading();
+  return {
+    show(teamNames, teamValues) {
+      names = teamNames;
+      values = teamValues;
+      sort();
+      draw(true);
+    },
+    clear() {
+      names = [];
+      values = new Float64Array(0);
+      order = new Uint32Array(0);
+      draw(true);
+    },
+    setHeadings(list) {
+      headings = list;
+      heading();
+    },
+    csv() {
+      const lines = [['Team', ...headings].map(csvField).join(',')];
+      for (let team = 0; team < names.length; team++) {
+        const row = [csvField(names[team])];
+        for (let k = 0; k < STATISTICS; k++) row.push(String(values[team * STATISTICS + k]));
+        lines.push(row.join(','));
+      }
+      // The mark tells spreadsheets that the file is UTF-8.
+      return new TextEncoder().encode(`\ufeff${lines.join('\r\n')}\r\n`);
+    },
+    get size() { return names.length; },
+  };
+}
