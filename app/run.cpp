@@ -107,8 +107,7 @@ Team next_team(TeamList& list, std::string& token) {
   return token.empty() ? Team::kEnd : Team::kName;
 }
 
-// Writes "\n<token>" and " <sum>" for each sum to out and flushes it; returns false if any of it
-// failed.
+// Writes "\n<token>" and " <sum>" for each sum to out; returns false if any of it failed.
 bool write_team_line(std::FILE* out, const std::string& token, std::span<const std::int64_t> sums) {
   if (std::fputc('\n', out) == EOF ||
       std::fwrite(token.data(), 1, token.size(), out) != token.size()) {
@@ -120,7 +119,7 @@ bool write_team_line(std::FILE* out, const std::string& token, std::span<const s
     const auto digits = static_cast<std::size_t>(end - number);
     if (std::fputc(' ', out) == EOF || std::fwrite(number, 1, digits, out) != digits) return false;
   }
-  return std::fflush(out) == 0;
+  return true;
 }
 
 // The team list and the file that the team lines go to, both open.
@@ -129,22 +128,29 @@ struct RunFiles {
   std::FILE* out;
 };
 
-// Opens the team list and creates or empties out_name, or reports the failure and ends the run.
-RunFiles open_run_files(const char* out_name) {
+// Opens the team list and creates or empties the sums file, or reports the failure and ends the
+// run.
+RunFiles open_run_files() {
   prepare_console();
   std::FILE* teams = open_for_reading(kTeamList);
   if (teams == nullptr) fail("Error ! Unable to open file teams.dir");
   // The list is read in chunks of its own, as a roster is.
   (void)std::setvbuf(teams, nullptr, _IONBF, 0);
-  std::FILE* out = open_text(out_name, "w");
+  std::FILE* out = open_text(kSums, "w");
   if (out == nullptr) fail("Error ! Unable to open file quorvel.txt");
   return {teams, out};
 }
 
-// Writes one line per team of the list to files.out, with the team's sum of each of statistics,
-// reads each roster once, converting only columns, and returns 0.
-int sum_teams(RunFiles files, std::span<const int> statistics, ColumnSet columns) {
-  static PlayerTable table{};
+// Writes one line per team of the list to files.out with the team's sum of statistic, and, if
+// table is open, one to table with its sums of every statistic; reads each roster once,
+// converting only the columns that those sums read, and returns 0.
+int sum_teams(RunFiles files, int statistic, std::FILE* table) {
+  static PlayerTable players{};
+  // The reader converts only what the sums will read; every other field keeps its clean value.
+  ColumnSet columns = columns_read_by(statistic);
+  if (table != nullptr) {
+    for (int k = 1; k <= kStatisticCount; ++k) columns |= columns_read_by(k);
+  }
   TeamList list{files.teams};
   std::string token;
   std::array<std::int64_t, kStatisticCount> sums{};
@@ -157,17 +163,27 @@ int sum_teams(RunFiles files, std::span<const int> statistics, ColumnSet columns
     if (roster == nullptr) fail_roster(token);
     // The reader keeps its own buffer; a stream buffer would only copy every byte once more.
     (void)std::setvbuf(roster, nullptr, _IONBF, 0);
-    const int n = read_roster(roster, table, kMaxPlayers, columns);
+    const int n = read_roster(roster, players, kMaxPlayers, columns);
     const bool unreadable = std::ferror(roster) != 0;
     (void)std::fclose(roster);
     if (unreadable) fail_roster(token);
 
-    for (std::size_t k = 0; k < statistics.size(); ++k) {
-      sums[k] = sum_statistic(table, n, statistics[k]);
+    const auto chosen = static_cast<std::size_t>(statistic - 1);
+    if (table == nullptr) {
+      sums[chosen] = sum_statistic(players, n, statistic);
+    } else {
+      for (int k = 1; k <= kStatisticCount; ++k) {
+        sums[static_cast<std::size_t>(k - 1)] = sum_statistic(players, n, k);
+      }
     }
-    if (!write_team_line(files.out, token, std::span(sums).first(statistics.size()))) {
+    // Each line is on disk before its team is reported.
+    if (!write_team_line(files.out, token, std::span(sums).subspan(chosen, 1)) ||
+        std::fflush(files.out) != 0) {
       fail("Error ! Unable to write file quorvel.txt");
     }
+    // The table is the page's own, in its memory, so it has no failure to report, and it is
+    // read only once the run has ended.
+    if (table != nullptr) (void)write_team_line(table, token, sums);
     say("\nIncluded ");
     say(token);
     flush_console();
@@ -175,20 +191,24 @@ int sum_teams(RunFiles files, std::span<const int> statistics, ColumnSet columns
   if (list.failed) fail("Error ! Unable to open file teams.dir");
   (void)std::fclose(files.teams);
   if (std::fclose(files.out) != 0) fail("Error ! Unable to write file quorvel.txt");
+  if (table != nullptr) (void)std::fclose(table);
   return 0;
 }
 
 }  // namespace
 
 int run() {
-  const RunFiles files = open_run_files(kSums);
-  const int statistic = ask_statistic();
-  // The reader converts only what the sum will read; every other field keeps its clean value.
-  const std::array<int, 1> chosen = {statistic};
-  return sum_teams(files, chosen, columns_read_by(statistic));
+  const RunFiles files = open_run_files();
+  return sum_teams(files, ask_statistic(), nullptr);
 }
 
-int count_teams() {
+int run_with_table(const char* table_name) {
+  const RunFiles files = open_run_files();
+  const int statistic = ask_statistic();
+  return sum_teams(files, statistic, open_text(table_name, "w"));
+}
+
+int survey_teams() {
   std::FILE* teams = open_for_reading(kTeamList);
   if (teams == nullptr) return 1;
   (void)std::setvbuf(teams, nullptr, _IONBF, 0);
@@ -196,25 +216,20 @@ int count_teams() {
   std::string token;
   std::size_t count = 0;
   for (Team team; (team = next_team(list, token)) != Team::kEnd; ++count) {
-    if (team != Team::kTooLong) continue;
-    int c = next_byte(list);
-    while (c != EOF && !is_white_space(static_cast<unsigned char>(c))) c = next_byte(list);
+    if (team == Team::kTooLong) {
+      int c = next_byte(list);
+      while (c != EOF && !is_white_space(static_cast<unsigned char>(c))) c = next_byte(list);
+      continue;
+    }
+    // Opened and closed unread: what the run will read is where the opening leads.
+    std::FILE* roster =
+        token.find('\0') == std::string::npos ? open_text(token.c_str(), "r") : nullptr;
+    if (roster != nullptr) (void)std::fclose(roster);
   }
   (void)std::fclose(teams);
   say(std::to_string(count));
   flush_console();
   return list.failed ? 1 : 0;
-}
-
-int run_league_table(const char* table_name) {
-  const RunFiles files = open_run_files(table_name);
-  std::array<int, kStatisticCount> every{};
-  ColumnSet columns = 0;
-  for (int k = 1; k <= kStatisticCount; ++k) {
-    every[static_cast<std::size_t>(k - 1)] = k;
-    columns |= columns_read_by(k);
-  }
-  return sum_teams(files, every, columns);
 }
 
 }  // namespace quorvel

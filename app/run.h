@@ -7,13 +7,13 @@ namespace quorvel {
 // every failure is reported on standard output and ends the process through pause_and_exit(1).
 int run();
 
-// Sums all kStatisticCount statistics over every roster in "teams.dir", each roster read once,
-// into table_name, a line "\n<token> <sum 1> ... <sum 25>" per team, and returns 0; reports and
-// ends as run does, without the menu.
-int run_league_table(const char* table_name);
+// Runs as run does, and also writes to table_name each team's sums of all kStatisticCount
+// statistics, a line "\n<token> <sum 1> ... <sum 25>" for each team that the run reports.
+int run_with_table(const char* table_name);
 
-// Writes to standard output the number of names in "teams.dir", as the run reads them, and
-// returns 0, or 1 when the list cannot be opened or read to its end.
-int count_teams();
+// Opens, unread, the roster of every name in "teams.dir", as the run reads the names, writes
+// their number to standard output and returns 0, or 1 when the list cannot be opened or read to
+// its end.
+int survey_teams();
 
 }  // namespace quorvel

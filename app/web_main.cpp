@@ -1,13 +1,14 @@
-// The web page's engine: the program's run; with "--league-table FILE" the table of every
-// statistic, written to FILE; with "--count-teams" the number of names in the team list.
+// The web page's engine: the program's run; with "--league-table FILE" the same run, which also
+// writes the table of every statistic to FILE; with "--survey-teams" the number of names in the
+// team list, each name's roster opened unread.
 #include <string_view>
 
 #include "app/run.h"
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--league-table") {
-    return quorvel::run_league_table(argv[2]);
+    return quorvel::run_with_table(argv[2]);
   }
-  if (argc == 2 && std::string_view(argv[1]) == "--count-teams") return quorvel::count_teams();
+  if (argc == 2 && std::string_view(argv[1]) == "--survey-teams") return quorvel::survey_teams();
   return quorvel::run();
 }

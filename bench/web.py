@@ -1,64 +1,170 @@
 #!/usr/bin/env python3
 """Times the web page on the benchmark's league of 10,000 typical teams, in headless Chromium,
-against the native program on the same league, in interleaved rounds, and prints the ratios of
-the medians: the engine's run in the page against the native run; from picked folder to sums
-against reading the picked files alone; the league table of all 25 statistics against one
-statistic's run. Also the page's size.
+as its user waits, in interleaved rounds against the native program on the same league, and
+prints the ratios of the medians:
+- the engine's run in the page against the native run;
+- from the click to the frame that shows the whole league table, against the click to the frame
+  that shows the sums;
+- a sort of the league table (by goals, and by team name) against the click to the sums;
+- the longest task on the page's thread from the click to the last sort, in milliseconds;
+- the renderer's peak resident memory, as a process (VmHWM), in MB;
+- a list of 4,000 names each in another letter case than its file, against the same list in
+  exact case, through quorvel-cli.mjs and in the page.
+Also the page's size.
 
 usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7)
 """
 
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-import browser  # noqa: E402  the same headless Chromium as the tests
-
-from selenium.webdriver.common.by import By  # noqa: E402
+from chromium import By, chromium  # noqa: E402  the same headless Chromium as the tests
 
 page_path, native, make_league, folder = (os.path.abspath(a) for a in sys.argv[1:5])
+cli = os.path.join(os.path.dirname(page_path), "quorvel-cli.mjs")
 rounds = int(os.environ.get("ROUNDS", "7"))
 if not os.path.exists(os.path.join(folder, "teams.dir")):
     subprocess.run([make_league, folder, "10000", "20261222", "typical"], check=True)
+# 4,000 teams listed as their files are named, and the same files listed in upper case.
+exact, other_case = folder + "-4000", folder + "-4000-upper"
+if not os.path.exists(os.path.join(other_case, "teams.dir")):
+    shutil.rmtree(exact, ignore_errors=True)
+    shutil.rmtree(other_case, ignore_errors=True)
+    subprocess.run([make_league, exact, "4000", "20261222", "typical"], check=True)
+    shutil.copytree(exact, other_case)
+    with open(os.path.join(exact, "teams.dir"), encoding="ascii") as f:
+        names = f.read()
+    with open(os.path.join(other_case, "teams.dir"), "w", encoding="ascii") as f:
+        f.write(names.upper())
 
 
-def native_ms():
+def timed_ms(command, cwd):
     start = time.perf_counter()
-    subprocess.run([native], cwd=folder, input=b"18\n", stdout=subprocess.DEVNULL, check=True)
+    subprocess.run(command, cwd=cwd, input=b"18\n", stdout=subprocess.DEVNULL, check=True)
     return (time.perf_counter() - start) * 1000
 
 
-driver = browser.chromium(os.devnull)
+def renderer_peak_mb():
+    """The largest peak resident memory of Chromium's renderers, in MB."""
+    peak = 0
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if b"--type=renderer" not in f.read():
+                    continue
+            with open(f"/proc/{pid}/status", encoding="ascii") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        peak = max(peak, int(line.split()[1]) // 1024)
+        except OSError:
+            continue
+    return peak
+
+
+# Watches the page's thread for long tasks, from the page's load on.
+WATCH = """
+window.bench = { tasks: [] };
+new PerformanceObserver((list) => {
+  for (const entry of list.getEntries()) window.bench.tasks.push([entry.startTime, entry.duration]);
+}).observe({ type: 'longtask' });
+"""
+# Clicks "Add it up" and notes the frames that first show the sums and the whole table.
+CLICK = """
+const m = window.bench;
+m.sums = 0; m.table = 0; m.clicked = performance.now();
+document.getElementById('run').click();
+const frame = () => {
+  const now = performance.now();
+  if (!m.sums && document.getElementById('sums').tBodies[0].rows.length > 0) m.sums = now;
+  if (document.body.dataset.status) m.table = now;
+  else requestAnimationFrame(frame);
+};
+requestAnimationFrame(frame);
+"""
+# Sorts by a column and notes the frame that shows it.
+SORT = """
+const m = window.bench;
+m.sorted = 0;
+const started = performance.now();
+document.getElementById('league-table').tHead.rows[0].cells[arguments[0]].click();
+requestAnimationFrame(() => { m.sorted = performance.now() - started; });
+"""
+
+
+def pick(driver, where):
+    driver.execute_script("document.body.dataset.status = ''; document.body.dataset.files = ''; "
+                          "document.getElementById('folder').value = ''; "
+                          "document.getElementById('picked').textContent = ''")
+    driver.find_element(By.ID, "folder").send_keys(where)
+    # Every file is with the worker, and the rosters that the list names are read ahead.
+    while driver.execute_script("return document.body.dataset.files") != "ready":
+        time.sleep(0.02)
+
+
+def page_run(driver, where):
+    """Runs the page over where; returns the bench's record and the page's own times."""
+    pick(driver, where)
+    driver.execute_script(CLICK)
+    while not driver.execute_script("return window.bench.table"):
+        time.sleep(0.02)
+    return (driver.execute_script("return window.bench"),
+            json.loads(driver.execute_script("return document.body.dataset.times")))
+
+
+def sorted_ms(driver, column):
+    driver.execute_script(SORT, column)
+    while not driver.execute_script("return window.bench.sorted"):
+        time.sleep(0.01)
+    return driver.execute_script("return window.bench.sorted")
+
+
+driver = chromium(window="1366,768")
 try:
     driver.get("file://" + page_path)
+    driver.execute_script(WATCH)
     while driver.execute_script("return document.getElementById('statistic').options.length") != 25:
         time.sleep(0.05)
-    samples = {"native": [], "read": [], "toSums": [], "sumRan": [], "sum": [], "table": []}
+    samples = {key: [] for key in ("native", "sumRan", "toSums", "toTable", "sortGoals",
+                                   "sortTeam", "longest", "pick", "readAhead", "cliExact", "cliCase",
+                                   "pageExact", "pageCase")}
     for _ in range(rounds):
-        samples["native"].append(native_ms())
-        driver.execute_script("document.body.dataset.status = ''; "
-                              "document.getElementById('folder').value = ''; "
-                              "document.getElementById('picked').textContent = ''")
-        driver.find_element(By.ID, "folder").send_keys(folder)
-        while "files picked" not in driver.find_element(By.ID, "picked").text:
-            time.sleep(0.02)
-        driver.find_element(By.ID, "run").click()
-        while not driver.execute_script("return document.body.dataset.status"):
-            time.sleep(0.02)
-        times = json.loads(driver.execute_script("return document.body.dataset.times"))
-        for key in ("read", "toSums", "sumRan", "sum", "table"):
-            samples[key].append(times[key])
+        samples["native"].append(timed_ms([native], folder))
+        bench, times = page_run(driver, folder)
+        samples["sumRan"].append(times["sumRan"])
+        samples["pick"].append(times["pick"])
+        samples["readAhead"].append(times["readAhead"])
+        samples["toSums"].append(bench["sums"] - bench["clicked"])
+        samples["toTable"].append(bench["table"] - bench["clicked"])
+        samples["sortGoals"].append(sorted_ms(driver, 18))
+        samples["sortTeam"].append(sorted_ms(driver, 0))
+        tasks = driver.execute_script("return window.bench.tasks")
+        samples["longest"].append(max([d for t, d in tasks if t >= bench["clicked"]], default=0))
+        samples["cliExact"].append(timed_ms(["node", cli], exact))
+        samples["cliCase"].append(timed_ms(["node", cli], other_case))
+        samples["pageExact"].append(page_run(driver, exact)[0]["sums"] - driver.execute_script(
+            "return window.bench.clicked"))
+        samples["pageCase"].append(page_run(driver, other_case)[0]["sums"] - driver.execute_script(
+            "return window.bench.clicked"))
+    peak = renderer_peak_mb()
 finally:
     driver.quit()
 median = {key: statistics.median(values) for key, values in samples.items()}
 print(f"{rounds} rounds on 10,000 teams; medians in ms: " +
       ", ".join(f"{k} {v:.0f}" for k, v in median.items()))
-print(f"engine's run in the page / native run:        {median['sumRan'] / median['native']:.2f}")
-print(f"picked folder to sums / reading the files:    "
-      f"{(median['read'] + median['toSums']) / median['read']:.2f}")
-print(f"league table of 25 statistics / one statistic: {median['table'] / median['sum']:.2f}")
+print(f"engine's run in the page / native run:               {median['sumRan'] / median['native']:.2f}")
+print(f"click to the whole table / click to the sums:        {median['toTable'] / median['toSums']:.2f}")
+print(f"a sort by goals / click to the sums:                 {median['sortGoals'] / median['toSums']:.2f}")
+print(f"a sort by team / click to the sums:                  {median['sortTeam'] / median['toSums']:.2f}")
+print(f"longest task on the page's thread:                   {median['longest']:.0f} ms")
+print(f"renderer's peak resident memory:                     {peak} MB")
+print(f"4,000 names in other case / exact, quorvel-cli.mjs:  {median['cliCase'] / median['cliExact']:.2f}")
+print(f"4,000 names in other case / exact, in the page:      {median['pageCase'] / median['pageExact']:.2f}")
+print(f"pick to every file with the worker:                  {median['pick']:.0f} ms")
+print(f"reading ahead the rosters that the list names:       {median['readAhead']:.0f} ms")
 print(f"page size: {os.path.getsize(page_path) / 1024:.1f} KiB")

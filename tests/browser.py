@@ -23,33 +23,11 @@ import tempfile
 import threading
 import time
 
-try:
-    from selenium import webdriver
-    from selenium.webdriver.common.by import By
-except ModuleNotFoundError:
-    sys.exit(f"{sys.executable} cannot import selenium. Debian's python3-selenium installs it for "
-             f"/usr/bin/python3 (sudo apt-get install python3-selenium chromium chromium-driver): "
-             f"run this script as /usr/bin/python3 {' '.join(sys.argv)}")
+from chromium import By, chromium
 
 PAGE, NATIVE, EXAMPLE, FIXTURES = (os.path.abspath(a) for a in sys.argv[1:5])
 CYRILLIC = "\u041a\u0443\u0431\u0430\u043d\u044c.txt"
 ATLETICO = "Atl\u00e9tico.txt"
-
-
-def chromium(net_log):
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=1200,1800", f"--log-net-log={net_log}"):
-        options.add_argument(argument)
-    # Chromium will not start as root without it; users' browsers keep their sandbox.
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    binary = os.environ.get("QUORVEL_CHROMIUM") or shutil.which("chromium")
-    if binary:
-        options.binary_location = binary
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(options=options)
 
 
 def make_folder(root, files):

@@ -95,14 +95,15 @@ export function fileOfBytes(path, bytes) {
 }
 
 // Bytes taken from a file at a time: the team list is read in small pieces, and a read of a
-// picked file costs the page a call into the browser.
-const BLOCK = 65536;
+// picked file costs the page a call into the browser. A roster's reader asks for as much.
+export const BLOCK = 65536;
 
 // The files of one run, as platform/web.cpp asks for them through Module.picked: the picked
 // ones, and the run's own, which the run wrote or which stand in for a picked file of the same
 // path (given: files as runEngine takes them). A run's own file takes the place of the picked
-// files at its path. unreadable gathers the paths of files whose reading failed.
-function runFiles({ files, index }, given, FS, unreadable) {
+// files at its path. unreadable gathers the paths of files whose reading failed, opened the
+// picked files that names found, in order.
+function runFiles({ files, index }, given, FS, unreadable, opened) {
   const own = [];
   const replaced = new Set();
   const adopt = (path, file) => {
@@ -124,11 +125,16 @@ function runFiles({ files, index }, given, FS, unreadable) {
     find(path) {
       const composed = path.normalize('NFC');
       const same = matches(index.exact.get(composed), 'composed', composed);
-      if (same.length > 0) return same.length === 1 ? same[0] : -1;
-      if (index.folders.has(composed)) return -1;
-      const key = caseKey(composed);
-      const alike = matches(index.folded.get(key), 'key', key);
-      return alike.length === 1 ? alike[0] : -1;
+      let found = -1;
+      if (same.length > 0) {
+        found = same.length === 1 ? same[0] : -1;
+      } else if (!index.folders.has(composed)) {
+        const key = caseKey(composed);
+        const alike = matches(index.folded.get(key), 'key', key);
+        found = alike.length === 1 ? alike[0] : -1;
+      }
+      if (found >= 0 && found < files.length) opened.push(found);
+      return found;
     },
     isFolder: (path) => index.folders.has(path.normalize('NFC')),
     size: (i) => fileAt(i).size,
@@ -180,12 +186,14 @@ function readFile(FS, path) {
 // as inputOf makes; write(bytes): each piece of standard output as the program flushes it;
 // prepare(FS), if given, is called with the run's file system before the run. Returns the exit
 // status, the milliseconds the program ran, the bytes of quorvel.txt and of the league table,
-// each null when the run left none, and the paths of the files that could not be read.
+// each null when the run left none, the paths of the files that could not be read, and the
+// indexes of the picked files that names opened, in order.
 export async function runEngine({
   factory, wasm, picked, given = [], args = [], input, write, prepare,
 }) {
   let status = null;
   const unreadable = new Set();
+  const opened = [];
   const instance = await factory({
     noInitialRun: true,
     instantiateWasm(imports, receive) {
@@ -203,7 +211,7 @@ export async function runEngine({
       } };
       FS.mkdir(LEAGUE);
       FS.chdir(LEAGUE);
-      module.picked = runFiles(picked, given, FS, unreadable);
+      module.picked = runFiles(picked, given, FS, unreadable, opened);
       if (prepare) prepare(FS);
     }],
     quit(code, toThrow) {
@@ -223,5 +231,6 @@ export async function runEngine({
     sums: readFile(instance.FS, `${LEAGUE}/quorvel.txt`),
     table: readFile(instance.FS, TABLE),
     unreadable: [...unreadable],
+    opened,
   };
 }

@@ -2,7 +2,7 @@
 // engine over them, and what shows the run: the console, the sums, the league table and the
 // notices.
 import { consoleView, counted } from './console.mjs';
-import { leagueTable } from './table.mjs';
+import { leagueTable, rowsInView } from './table.mjs';
 import { teamLines } from './bytes.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -53,21 +53,21 @@ function cell(row, text, numeric) {
   return td;
 }
 
+const drawSums = rowsInView({ view: $('sums-view'), room: $('sums-room'), table: $('sums') });
 function showSums() {
   const { names, sums } = teamLines(sumsBytes);
-  const most = sums.reduce((max, [sum]) => Math.max(max, Math.abs(Number(sum))), 1);
-  const rows = document.createDocumentFragment();
-  names.forEach((team, i) => {
+  const values = sums.map(([sum]) => Number(sum));
+  const most = values.reduce((max, sum) => Math.max(max, Math.abs(sum)), 1);
+  drawSums(names.length, (i) => {
     const row = document.createElement('tr');
-    cell(row, team);
-    cell(row, String(Number(sums[i][0])), true);
+    cell(row, names[i]);
+    cell(row, String(values[i]), true);
     const bar = document.createElement('span');
-    bar.style.width = `${(100 * Math.abs(Number(sums[i][0]))) / most}%`;
+    bar.style.width = `${(100 * Math.abs(values[i])) / most}%`;
     cell(row, '').append(bar);
     row.lastChild.className = 'bar';
-    rows.append(row);
+    return row;
   });
-  $('sums').tBodies[0].replaceChildren(rows);
   $('save-sums').disabled = sumsBytes === null;
 }
 
@@ -88,9 +88,11 @@ function failed(message) {
   document.body.dataset.status = 'error';
 }
 
-function startRun() {
+async function startRun() {
   if (running || !ready || pickedCount < 0) return;
   running = true;
+  offerRun();
+  await posting;
   document.body.dataset.status = '';
   programConsole.clear();
   $('notices').replaceChildren();
@@ -130,8 +132,8 @@ function startRun() {
       table.show(data.names, data.values);
       $('save-csv').disabled = data.names.length === 0;
       if (data.status !== 0) {
-        notice(`The league table stopped at a failure after ${counted(data.names.length, 'team')}: `
-          + 'it holds the teams before it.');
+        notice(`The run stopped at a failure after ${counted(data.names.length, 'team')}, so the `
+          + 'league table holds only those teams.');
       }
       running = false;
       offerRun();
@@ -150,15 +152,36 @@ function startRun() {
 }
 
 // The picked files go to the worker as they are, unread: a run reads only those that its names
-// open.
+// open. The browser looks up each file as it goes (some tenths of a millisecond a file), so they
+// go in slices, each a short task, and the page answers meanwhile; a run asked for waits for the
+// last slice.
+let posting = Promise.resolve();
+let picks = 0;
 function picked(list) {
   const started = performance.now();
+  const pick = ++picks;
   teamsInList = null;
   pickedCount = list.length;
-  worker.postMessage({ type: 'files', files: list });
+  document.body.dataset.files = '';
   $('picked').textContent = `${counted(list.length, 'file')} picked.`;
   offerRun();
-  times.pick = performance.now() - started;
+  posting = new Promise((done) => {
+    const slice = (from, size) => {
+      if (pick !== picks) return done();
+      const sliceStarted = performance.now();
+      worker.postMessage({ type: 'files', files: list.slice(from, from + size), first: from === 0 });
+      const took = performance.now() - sliceStarted;
+      if (from + size < list.length) {
+        // As many a slice as take about 30 ms.
+        setTimeout(slice, 0, from + size, Math.max(10, Math.min(2000, Math.round(size * 30 / Math.max(took, 1)))));
+      } else {
+        worker.postMessage({ type: 'picked' });
+        times.pick = performance.now() - started;
+        done();
+      }
+    };
+    slice(0, 50);
+  });
 }
 
 // A File picked in a folder carries its path from the folder's own name; the engine wants it
@@ -228,6 +251,10 @@ const always = {
     offerRun();
   },
   teams(data) { teamsInList = data.count; },
+  prepared(data) {
+    Object.assign(times, data.times);
+    document.body.dataset.files = 'ready';
+  },
   failed(data) { failed(data.message); },
 };
 worker.onmessage = ({ data }) => (during[data.type] ?? always[data.type])?.(data);

@@ -10,6 +10,58 @@ function csvField(text) {
   return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
 }
 
+// Keeps in body (a table's tBodies[0]) only the rows of a list that are in view in view, the
+// element that scrolls, plus a margin; room, between view and the table, is sized to hold every
+// row. Returns draw(count, rowOf, again): shows a list of count rows, rowOf(i) making the i-th,
+// redrawing those in view already only when again is true.
+export function rowsInView({ view, room, table }) {
+  const body = table.tBodies[0];
+  let count = 0;
+  let rowOf = null;
+  let rowHeight = 0;
+  let first = -1;
+  let last = -1;
+  let pending = false;
+  const draw = (again) => {
+    pending = false;
+    if (count === 0) {
+      body.replaceChildren();
+      room.style.height = '';
+      room.style.paddingTop = '';
+      first = -1;
+      return;
+    }
+    if (rowHeight === 0) {
+      body.replaceChildren(rowOf(0));
+      rowHeight = body.rows[0].getBoundingClientRect().height || 24;
+    }
+    const inView = Math.ceil(view.clientHeight / rowHeight) + 1;
+    const top = Math.floor(view.scrollTop / rowHeight);
+    const from = Math.max(0, Math.min(top, count - inView) - MARGIN);
+    const to = Math.min(count, top + inView + MARGIN);
+    if (!again && from === first && to === last) return;
+    first = from;
+    last = to;
+    const rows = document.createDocumentFragment();
+    for (let i = from; i < to; i++) rows.append(rowOf(i));
+    body.replaceChildren(rows);
+    const head = table.tHead.getBoundingClientRect().height;
+    room.style.paddingTop = `${from * rowHeight}px`;
+    room.style.height = `${head + count * rowHeight}px`;
+  };
+  view.addEventListener('scroll', () => {
+    if (!pending) {
+      pending = true;
+      requestAnimationFrame(() => draw(false));
+    }
+  });
+  return (rows, makeRow, again = true) => {
+    count = rows;
+    rowOf = makeRow;
+    draw(again);
+  };
+}
+
 // Returns the league table in table, which scrolls in view, under the heading names; room is
 // the element between them, sized to hold every row. show(names, values) shows the teams, with
 // each team's sums in a row of values; clear() empties it; csv() gives the CSV's bytes.
@@ -19,12 +71,8 @@ export function leagueTable({ view, room, table, headings }) {
   let order = new Uint32Array(0);
   let sortColumn = 0;
   let sortDown = false;
-  let rowHeight = 0;
-  let first = -1;
-  let last = -1;
-  let pending = false;
-  const body = table.tBodies[0];
   const collator = new Intl.Collator();
+  const show = rowsInView({ view, room, table });
 
   const cell = (row, text, numeric) => {
     const td = document.createElement('td');
@@ -32,46 +80,14 @@ export function leagueTable({ view, room, table, headings }) {
     if (numeric) td.className = 'n';
     row.append(td);
   };
-  const rowOf = (team) => {
+  const rowOf = (i) => {
+    const team = order[i];
     const row = document.createElement('tr');
     cell(row, names[team]);
     for (let k = 0; k < STATISTICS; k++) cell(row, String(values[team * STATISTICS + k]), true);
     return row;
   };
-
-  // Draws the rows in view; with again, even where they are drawn already.
-  const draw = (again) => {
-    pending = false;
-    if (names.length === 0) {
-      body.replaceChildren();
-      room.style.height = '';
-      room.style.paddingTop = '';
-      return;
-    }
-    if (rowHeight === 0) {
-      body.replaceChildren(rowOf(order[0]));
-      rowHeight = body.rows[0].getBoundingClientRect().height || 24;
-    }
-    const inView = Math.ceil(view.clientHeight / rowHeight) + 1;
-    const top = Math.floor(view.scrollTop / rowHeight);
-    const from = Math.max(0, top - MARGIN);
-    const to = Math.min(names.length, top + inView + MARGIN);
-    if (!again && from === first && to === last) return;
-    first = from;
-    last = to;
-    const rows = document.createDocumentFragment();
-    for (let i = from; i < to; i++) rows.append(rowOf(order[i]));
-    body.replaceChildren(rows);
-    const head = table.tHead.getBoundingClientRect().height;
-    room.style.paddingTop = `${from * rowHeight}px`;
-    room.style.height = `${head + names.length * rowHeight}px`;
-  };
-  view.addEventListener('scroll', () => {
-    if (!pending) {
-      pending = true;
-      requestAnimationFrame(() => draw(false));
-    }
-  });
+  const draw = () => show(names.length, rowOf);
 
   const sort = () => {
     const list = Array.from({ length: names.length }, (_, i) => i);
@@ -98,7 +114,7 @@ export function leagueTable({ view, room, table, headings }) {
         sortColumn = column;
         heading();
         sort();
-        draw(true);
+        draw();
       };
       head.append(th);
     });
@@ -110,13 +126,13 @@ export function leagueTable({ view, room, table, headings }) {
       names = teamNames;
       values = teamValues;
       sort();
-      draw(true);
+      draw();
     },
     clear() {
       names = [];
       values = new Float64Array(0);
       order = new Uint32Array(0);
-      draw(true);
+      draw();
     },
     setHeadings(list) {
       headings = list;
@@ -132,6 +148,5 @@ export function leagueTable({ view, room, table, headings }) {
       // The mark tells spreadsheets that the file is UTF-8.
       return new TextEncoder().encode(`\ufeff${lines.join('\r\n')}\r\n`);
     },
-    get size() { return names.length; },
   };
 }

@@ -1,28 +1,61 @@
 // The page's worker, joined after the Emscripten glue, the byte helpers and engine.mjs into one
 // classic script: it runs the engine for the page, so that the page never waits on it, and
-// reads the picked files for it, each only as far as a run goes. Messages in: {type: 'init',
-// glue}, {type: 'files', files: [{path, file}]} with the picked File objects, and {type: 'run',
-// statistic}. Messages out: {type: 'ready', statistics}; {type: 'teams', count} once the team
-// list's names are counted (null when it cannot be read); {type: 'output', bytes} as the
-// program writes; {type: 'sums', status, sums, unreadable} when the run ends; then {type:
-// 'table', status, names, values} once the league table is made, values holding each team's
-// 25 sums in a row; and {type: 'failed', message} when the engine itself fails.
-/* global createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, teamLines, wasmBytesOf,
-   TABLE */
+// reads the picked files for it, only those that names open and each only as far as a run
+// goes. Messages in: {type: 'init', glue}; {type: 'files', files: [{path, file}], first}, the
+// picked File objects in slices, then {type: 'picked'} after the last; {type: 'run', statistic}.
+// Messages out: {type: 'ready', statistics}; {type: 'teams', count} once the team list's names
+// are counted (null when it cannot be read), then {type: 'prepared'} once the first part of each
+// roster it names is read ahead; {type: 'output', bytes} as the program writes; {type: 'sums',
+// status, sums, unreadable} when the run ends, then {type: 'table', status, names, values}, the
+// league table of the same run, values holding each team's 25 sums in a row; and {type:
+// 'failed', message} when the engine itself fails.
+/* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, teamLines,
+   wasmBytesOf, TABLE */
 
 let wasm = null;
+let arriving = [];
 let picked = { files: [], index: indexPaths([]) };
+let pickings = 0;  // counts the picks, so that reading ahead for an older one stops
+let readingAhead = Promise.resolve();
 const STATISTICS = 25;
+// Reads ahead of a run: at most so many at once, and so many bytes in all.
+const READS_AT_ONCE = 16;
+const READ_AHEAD = 256 * 1024 * 1024;
 
-// A picked File as the engine takes it. A worker may read synchronously, so a run reads a
-// slice at a time, one read at a time, and the browser holds no more of it open than that.
+// A picked File as the engine takes it. A run reads from what was read ahead of it, else a
+// slice at a time, synchronously, as a worker may.
 const fileReader = new FileReaderSync();
 function fileOfPicked({ path, file }) {
-  return {
-    path,
-    size: file.size,
-    read: (at, count) => new Uint8Array(fileReader.readAsArrayBuffer(file.slice(at, at + count))),
+  const picked = { path, size: file.size, file, ahead: null };
+  picked.read = (at, count) => {
+    const { ahead } = picked;
+    if (ahead && (at + count <= ahead.length || ahead.length === picked.size)) {
+      return ahead.subarray(at, at + count);
+    }
+    return new Uint8Array(fileReader.readAsArrayBuffer(file.slice(at, at + count)));
   };
+  return picked;
+}
+
+// Reads the first block of each of files, as much as a roster's reader asks for first, a few at
+// a time and within a bound on the bytes held, unless a newer pick comes meanwhile.
+async function readAhead(files, picking) {
+  let room = READ_AHEAD;
+  let next = 0;
+  const lane = async () => {
+    while (next < files.length && picking === pickings) {
+      const file = files[next++];
+      const size = Math.min(file.size, BLOCK);
+      if (file.ahead || size > room) continue;
+      room -= size;
+      try {
+        file.ahead = new Uint8Array(await file.file.slice(0, size).arrayBuffer());
+      } catch {
+        room += size;  // the run's own reading reports it
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: READS_AT_ONCE }, lane));
 }
 
 // Output goes to the page in batches, a few a second, as a long run makes it.
@@ -56,43 +89,40 @@ const answered = (text) => {
   });
 };
 
+// One run gives both the sums and the league table of every statistic, so that the table holds
+// exactly the teams of the run, each roster read once.
 async function run(statistic) {
   const output = batcher();
   const started = performance.now();
-  const sums = await runEngine({
-    factory: createQuorvel, wasm, picked, input: answered(`${statistic}\n`), write: output.write,
+  const result = await runEngine({
+    factory: createQuorvel, wasm, picked, args: ['--league-table', TABLE],
+    input: answered(`${statistic}\n`), write: output.write,
   });
   output.flush();
   postMessage({
-    type: 'sums', status: sums.status, sums: sums.sums, unreadable: sums.unreadable,
-    times: { sum: performance.now() - started, sumRan: sums.ran },
+    type: 'sums', status: result.status, sums: result.sums, unreadable: result.unreadable,
+    times: { sum: performance.now() - started, sumRan: result.ran },
   });
-  // The table of every statistic reads each roster once, over the same files, quorvel.txt as
-  // the run left it.
-  const tableStarted = performance.now();
-  const table = await runEngine({
-    factory: createQuorvel, wasm, picked,
-    given: sums.sums === null ? [] : [fileOfBytes('quorvel.txt', sums.sums)],
-    args: ['--league-table', TABLE], input: answered(''), write: () => {},
-  });
-  const { names, sums: rows } = teamLines(table.table);
+  const { names, sums: rows } = teamLines(result.table);
   const values = new Float64Array(names.length * STATISTICS);
   rows.forEach((row, team) => row.forEach((sum, k) => { values[team * STATISTICS + k] = Number(sum); }));
-  postMessage({
-    type: 'table', status: table.status, names, values,
-    times: { table: performance.now() - tableStarted, tableRan: table.ran },
-  }, [values.buffer]);
+  postMessage({ type: 'table', status: result.status, names, values }, [values.buffer]);
 }
 
-// The number of names in the team list, as the program's own list reader finds them.
-async function countTeams() {
+// Counts the names of the team list, as the program's own list reader finds them, and reads
+// ahead the rosters that they open.
+async function survey() {
+  const picking = pickings;
   const pieces = [];
-  const counted = await runEngine({
-    factory: createQuorvel, wasm, picked, args: ['--count-teams'], input: answered(''),
+  const surveyed = await runEngine({
+    factory: createQuorvel, wasm, picked, args: ['--survey-teams'], input: answered(''),
     write: (bytes) => pieces.push(bytes),
   });
   const count = Number(new TextDecoder().decode(join(pieces)));
-  postMessage({ type: 'teams', count: counted.status === 0 ? count : null });
+  postMessage({ type: 'teams', count: surveyed.status === 0 ? count : null });
+  const started = performance.now();
+  readingAhead = readAhead([...new Set(surveyed.opened)].map((i) => picked.files[i]), picking)
+    .then(() => postMessage({ type: 'prepared', times: { readAhead: performance.now() - started } }));
 }
 
 // The menu's statistic names, as the program shows them: a run over an empty league.
@@ -112,19 +142,25 @@ async function handle(data) {
     wasm = await WebAssembly.compile(wasmBytesOf(data.glue));
     postMessage({ type: 'ready', statistics: await statistics() });
   } else if (data.type === 'files') {
+    arriving.push(...data.files);
+  } else if (data.type === 'picked') {
     picked = {
-      files: data.files.map(fileOfPicked),
-      index: indexPaths(data.files.map((file) => file.path)),
+      files: arriving.map(fileOfPicked),
+      index: indexPaths(arriving.map((file) => file.path)),
     };
-    await countTeams();
+    arriving = [];
+    await survey();
   } else if (data.type === 'run') {
+    await readingAhead;
     await run(data.statistic);
   }
 }
 
-// One message at a time, in order, so that a run sees the files picked before it.
+// One message at a time, in order, so that a run sees the files picked before it. A new pick
+// stops the reading ahead for the one before at once.
 let queue = Promise.resolve();
 onmessage = ({ data }) => {
+  if (data.type === 'files' && data.first) pickings++;
   queue = queue.then(() => handle(data)).catch((error) => {
     postMessage({ type: 'failed', message: String(error && error.message ? error.message : error) });
   });

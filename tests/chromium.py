@@ -1,0 +1,30 @@
+"""Headless Chromium through Selenium, as the browser tests and the web benchmark start it."""
+
+import os
+import shutil
+import sys
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.common.by import By  # noqa: F401  for those that import it from here
+except ModuleNotFoundError:
+    sys.exit(f"{sys.executable} cannot import selenium. Debian's python3-selenium installs it for "
+             f"/usr/bin/python3 (sudo apt-get install python3-selenium chromium chromium-driver): "
+             f"run this script as /usr/bin/python3 {' '.join(sys.argv)}")
+
+
+def chromium(net_log=os.devnull, window="1200,1800"):
+    """Starts headless Chromium, its network log in net_log."""
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", f"--window-size={window}", f"--log-net-log={net_log}"):
+        options.add_argument(argument)
+    # Chromium will not start as root without it; users' browsers keep their sandbox.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    binary = os.environ.get("QUORVEL_CHROMIUM") or shutil.which("chromium")
+    if binary:
+        options.binary_location = binary
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(options=options)
