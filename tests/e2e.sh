@@ -210,6 +210,36 @@ t names-not-utf8 0 $'18\n' $'x\303.txt x\301\251.txt' \
   "$MENU"$'\nIncluded x\303.txt\nIncluded x\301\251.txt' $'\nx\303.txt 11\nx\301\251.txt 7' \
   code_page_files
 
+# How the web page opens a name, as a Mac and Windows do: names and paths compared in Unicode's
+# composed form (NFC), so that a name stored decomposed (NFD, as Mac disks have stored them)
+# opens from a list that spells it composed and the other way round; else ignoring letter case,
+# each character as its single upper case by current Unicode data. Two files that differ only in
+# either way make their name open nothing. A name ending in a separator names a folder, and one
+# with a drive is absolute: neither opens a file.
+if ((page)); then
+  NFC_NAME=$'Caf\303\251.txt' NFD_NAME=$'Cafe\314\201.txt'
+  t nfd-file-from-nfc-list 0 $'18\n' "$NFC_NAME" "$MENU"$'\nIncluded '"$NFC_NAME" \
+    $'\n'"$NFC_NAME 11" 'cp a.txt "$NFD_NAME"'
+  t nfc-file-from-nfd-list 0 $'18\n' "$NFD_NAME" "$MENU"$'\nIncluded '"$NFD_NAME" \
+    $'\n'"$NFD_NAME 11" 'cp a.txt "$NFC_NAME"'
+  t two-normalizations 1 $'18\n' "a.txt $NFC_NAME" \
+    "$MENU"$'\nIncluded a.txtFailed to open file '"$NFC_NAME"$'\n'"$PAUSE" $'\na.txt 11' \
+    'cp a.txt "$NFC_NAME" && cp b.txt "$NFD_NAME"'
+  t other-letter-case 0 $'18\n' $'A.TXT \342\222\266.txt \303\204.TXT' \
+    "$MENU"$'\nIncluded A.TXT\nIncluded \342\222\266.txt\nIncluded \303\204.TXT' \
+    $'\nA.TXT 11\n\342\222\266.txt 7\n\303\204.TXT 11' \
+    $'cp b.txt \342\223\220.txt && cp a.txt \303\244.txt'
+  t two-files-but-for-case 1 $'18\n' 'a.txt x.Txt' \
+    "$MENU"$'\nIncluded a.txtFailed to open file x.Txt\n'"$PAUSE" $'\na.txt 11' \
+    'cp a.txt x.txt && cp b.txt X.TXT'
+  t sharp-s-is-not-capital-sharp-s 1 $'18\n' $'STRA\341\272\236E.TXT' \
+    "$MENU"$'Failed to open file STRA\341\272\236E.TXT\n'"$PAUSE" '' $'cp a.txt stra\303\237e.txt'
+  for name in 'a.txt/' 'a.txt\' 'C:a.txt' 'C:\a.txt' '\\host\a.txt'; do
+    t "opens-nothing-${name//[^a-zA-Z]/_}" 1 $'18\n' "$name" \
+      "$MENU"'Failed to open file '"$name"$'\n'"$PAUSE" ''
+  done
+fi
+
 # A byte order mark at the start of the team list or of a roster is skipped, on every platform;
 # a second mark, or one cut short, is part of the first name.
 MARK=$'\357\273\277' CUT_MARK=$'\357\273'
