@@ -27,6 +27,7 @@ from chromium import By, chromium
 
 PAGE, NATIVE, EXAMPLE, FIXTURES = (os.path.abspath(a) for a in sys.argv[1:5])
 CYRILLIC = "\u041a\u0443\u0431\u0430\u043d\u044c.txt"
+NFC, NFD = "Caf\u00e9.txt", "Cafe\u0301.txt"
 ATLETICO = "Atl\u00e9tico.txt"
 
 
@@ -83,8 +84,9 @@ class Page:
         self.url = url
         self.downloads = downloads
 
-    def run(self, folder, answer, pick="folder"):
-        """Picks folder whole, or (pick "files") the files at its top, and runs the page."""
+    def run(self, folder, answer, pick="folder", before_click=None):
+        """Picks folder whole, or (pick "files") the files at its top, and runs the page;
+        before_click, if given, is called once the page has the files and has read ahead."""
         d = self.driver
         d.get(self.url)
         deadline = time.time() + 30
@@ -100,6 +102,12 @@ class Page:
             d.find_element(By.ID, "folder").send_keys(folder)
         while not d.find_element(By.ID, "picked").text.endswith(" picked."):
             time.sleep(0.05)
+        if before_click:
+            while d.execute_script("return document.body.dataset.files") != "ready":
+                if time.time() > deadline:
+                    raise RuntimeError("the page did not read ahead")
+                time.sleep(0.05)
+            before_click()
         d.execute_script("document.getElementById('statistic').value = arguments[0]", answer)
         d.find_element(By.ID, "run").click()
         while not d.execute_script("return document.body.dataset.status"):
@@ -139,25 +147,50 @@ class Page:
             return f.read()
 
 
-def check_run(page, work, name, page_files, native_files, answer, failures):
+def check_run(page, work, name, page_files, native_files, answer, failures, setup=None,
+              before_click=None):
     """Runs the page over page_files and compares with the native run over native_files. A
-    name ending in "-files" picks the files, not their folder."""
+    name ending in "-files" picks the files, not their folder. setup(folder), if given, is
+    called on the page's folder before the pick, before_click(folder) after it."""
     folder = make_folder(os.path.join(work, name, "page"), page_files)
     native = make_folder(os.path.join(work, name, "native"), native_files)
     status, out, sums = native_run(native, (answer + "\n").encode())
+    if setup:
+        setup(folder)
     problems = []
-    got_status = page.run(folder, answer, "files" if name.endswith("-files") else "folder")
+    count = (sum(len(files) for _, _, files in os.walk(folder)) if not name.endswith("-files")
+             else len(os.listdir(folder)))
+    got_status = page.run(folder, answer, "files" if name.endswith("-files") else "folder",
+                          before_click and (lambda: before_click(folder)))
     # Counts in words, one file or many.
-    count = len(page_files) if not name.endswith("-files") else len(os.listdir(folder))
     want_picked = f"{count:,} file{'' if count == 1 else 's'} picked."
     if page.text("picked") != want_picked:
         problems.append(f"says {page.text('picked')!r}, expected {want_picked!r}")
     if got_status != str(status):
         problems.append(f"status {got_status}, expected {status}")
-    if page.text("console") != shown(out):
-        problems.append(f"console ends {page.text('console')[-80:]!r}, expected {shown(out)[-80:]!r}")
-    if page.rows("sums") != [[t, s, ""] for t, s in team_lines(sums)]:
-        problems.append(f"sums table {page.rows('sums')[:3]}, expected {team_lines(sums)[:3]}")
+    console = page.text("console")
+    if len(out) <= 2 * 65536 and console != shown(out):
+        problems.append(f"console ends {console[-80:]!r}, expected {shown(out)[-80:]!r}")
+    if len(out) > 2 * 65536:
+        # Its first and last 64 KiB, and between them a line that counts the bytes left out.
+        text = shown(out)
+        if not (console.startswith(text[:60000]) and console.endswith(text[-60000:])
+                and " bytes not shown here" in console and len(console) < 2 * 65536 + 200):
+            problems.append(f"the console of {len(out)} bytes shows {len(console)} characters")
+    if page.save("save-console", "quorvel-console.txt") != out:
+        problems.append("the saved console text differs from the native program's")
+    # The league table holds the run's teams, and says so when the run stopped short.
+    teams = [t for t, _ in team_lines(sums)]
+    if len(teams) <= 20 and [r[0] for r in page.rows("league-table")] != teams:
+        problems.append(f"the league table holds {page.rows('league-table')[:3]}")
+    stopped = "stopped at a failure" in page.text("notices")
+    if stopped != (status != 0):
+        problems.append(f"the notices say {page.text('notices')!r}")
+    # The rows in view are drawn, the first ones after a run.
+    want_sums = [[t, s, ""] for t, s in team_lines(sums)]
+    drawn = page.rows("sums")
+    if drawn != want_sums[:len(drawn)] or len(drawn) < min(len(want_sums), 20):
+        problems.append(f"sums table {drawn[:3]}, expected {want_sums[:3]}")
     enabled = page.driver.find_element(By.ID, "save-sums").is_enabled()
     if sums is None:
         if enabled:
@@ -268,6 +301,39 @@ def main():
          {"teams.dir": b"A.TXT b.Txt", "A.TXT": a, "b.Txt": b}, "18"),
         ("backslash-folder", {"teams.dir": b"clubs\\north\\a.txt", "clubs/north/a.txt": a},
          {"teams.dir": b"clubs\\north\\a.txt", "clubs\\north\\a.txt": a}, "18"),
+        # Names as a Mac and Windows open them: composed and decomposed spellings are one name,
+        # letter case by current Unicode data; a trailing separator or a drive opens nothing.
+        ("nfd-file-from-nfc-list", {"teams.dir": NFC.encode(), NFD: a},
+         {"teams.dir": NFC.encode(), NFC: a}, "18"),
+        ("nfc-file-from-nfd-list", {"teams.dir": NFD.encode(), NFC: a},
+         {"teams.dir": NFD.encode(), NFD: a}, "18"),
+        ("two-normalizations", {"teams.dir": f"b.txt {NFC}".encode(), NFC: a, NFD: a, "b.txt": b},
+         {"teams.dir": f"b.txt {NFC}".encode(), "b.txt": b}, "18"),
+        ("letter-pairs", {"teams.dir": "\u24b6.txt \u00c4.TXT stra\u1e9ee.txt".encode(),
+                          "\u24d0.txt": a, "\u00e4.txt": b, "stra\u00dfe.txt": a},
+         {"teams.dir": "\u24b6.txt \u00c4.TXT stra\u1e9ee.txt".encode(),
+          "\u24b6.txt": a, "\u00c4.TXT": b}, "18"),
+        ("trailing-separator", {"teams.dir": b"a.txt/", "a.txt": a}, {"teams.dir": b"a.txt/"},
+         "18"),
+        ("drive", {"teams.dir": b"b.txt C:\\a.txt", "a.txt": a, "b.txt": b},
+         {"teams.dir": b"b.txt C:\\a.txt", "b.txt": b}, "18"),
+        # The run reads the quorvel.txt that it writes, and the table holds the same teams.
+        ("lists-quorvel-txt", {"teams.dir": b"a.txt quorvel.txt b.txt", "a.txt": a, "b.txt": b},
+         None, "18"),
+        # A console of over 128 KiB shows its two ends, and saves whole.
+        ("long-console", {"teams.dir": " ".join(["./" * 30 + "a.txt"] * 2500).encode(), "a.txt": a},
+         None, "18"),
+        # A 1 GB file beside the rosters is never read.
+        ("beside-a-1-GB-file", example_files(), None, "18",
+         {"setup": lambda folder: open(os.path.join(folder, "huge.bin"), "wb").truncate(2**30)}),
+        # A roster that the browser cannot read once the run reaches it: the program's own
+        # failure, and a notice naming the file. Its players lie past the first 64 KiB, which is
+        # read ahead, so the run reads on after the file is gone.
+        ("unreadable-roster", {"teams.dir": b"a.txt far.txt b.txt", "a.txt": a, "b.txt": b,
+                               "far.txt": b"Pad" + b" " * 70000 + a},
+         {"teams.dir": b"a.txt far.txt b.txt", "a.txt": a, "b.txt": b}, "18",
+         {"before_click": lambda folder: os.remove(os.path.join(folder, "far.txt")),
+          "notice": "could not read far.txt"}),
     ]
     try:
         for origin, url in origins.items():
@@ -277,10 +343,14 @@ def main():
             driver = chromium(net_log)
             try:
                 page = Page(driver, url, downloads)
-                for name, page_files, native_files, answer in cases:
+                for name, page_files, native_files, answer, *more in cases:
                     native_files = page_files if native_files is None else native_files
+                    options = dict(more[0]) if more else {}
+                    notice = options.pop("notice", None)
                     check_run(page, os.path.join(work, origin), name, page_files,
-                              native_files, answer, failures)
+                              native_files, answer, failures, **options)
+                    if notice and notice not in page.text("notices"):
+                        failures.append(f"{origin} {name}: the notices say {page.text('notices')!r}")
                     if name == "example-18" and origin == "http":
                         driver.save_screenshot(os.path.join(os.path.dirname(PAGE),
                                                             "quorvel-example.png"))

@@ -91,9 +91,9 @@ function failed(message) {
 async function startRun() {
   if (running || !ready || pickedCount < 0) return;
   running = true;
+  document.body.dataset.status = '';
   offerRun();
   await posting;
-  document.body.dataset.status = '';
   programConsole.clear();
   $('notices').replaceChildren();
   sumsBytes = null;
@@ -132,8 +132,10 @@ async function startRun() {
       table.show(data.names, data.values);
       $('save-csv').disabled = data.names.length === 0;
       if (data.status !== 0) {
-        notice(`The run stopped at a failure after ${counted(data.names.length, 'team')}, so the `
-          + 'league table holds only those teams.');
+        notice(data.names.length === 0
+          ? 'The run stopped at a failure before any team, so the league table is empty.'
+          : `The run stopped at a failure after ${counted(data.names.length, 'team')}, so the `
+            + 'league table holds only those teams.');
       }
       running = false;
       offerRun();
