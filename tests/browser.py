@@ -202,36 +202,122 @@ def check_run(page, work, name, page_files, native_files, answer, failures, setu
     return folder, native
 
 
-def check_league_table(page, work, failures):
-    """The league table and its CSV against 25 native runs over the example league."""
-    folder = make_folder(os.path.join(work, "table", "page"), example_files())
+def big_league():
+    """1,500 teams made of the example's and the fixtures' rosters, each under a name of its own."""
+    rosters = [data for name, data in sorted(example_files().items()) if name != "teams.dir"]
+    rosters += [fixture("a.txt"), fixture("b.txt")]
+    files = {f"t{i:04d}.txt": rosters[i % len(rosters)] for i in range(1500)}
+    files["teams.dir"] = "\n".join(sorted(files)).encode()
+    return files
+
+
+def check_league_table(page, work, failures, name, files):
+    """The league table and its CSV against 25 native runs: the rows in view, sorted by goals,
+    and scrolled to the end."""
+    folder = make_folder(os.path.join(work, name, "page"), files)
     page.run(folder, "1")
     names, columns = None, []
     for statistic in range(1, 26):
-        native = make_folder(os.path.join(work, "table", str(statistic)), example_files())
+        native = make_folder(os.path.join(work, name, str(statistic)), files)
         status, out, sums = native_run(native, f"{statistic}\n".encode())
         lines = team_lines(sums)
         names = [t for t, _ in lines]
         columns.append([s for _, s in lines])
     want = [[team] + [columns[k][i] for k in range(25)] for i, team in enumerate(names)]
-    menu = native_run(make_folder(os.path.join(work, "table", "menu"), {"teams.dir": b""}),
+    menu = native_run(make_folder(os.path.join(work, name, "menu"), {"teams.dir": b""}),
                       b"1\n")[1].decode()
     statistic_names = [line.split(" - ", 1)[1] for line in menu.split("\n") if " - " in line]
-    where = page.url.split(":")[0]
+    where = f"{page.url.split(':')[0]} {name}"
     if page.header("league-table") != ["Team"] + statistic_names:
-        failures.append(f"{where} league table: header {page.header('league-table')}")
-    if page.rows("league-table") != want:
-        failures.append(f"{where} league table: {page.rows('league-table')[:2]}, expected {want[:2]}")
+        failures.append(f"{where}: header {page.header('league-table')}")
+
+    def drawn_as(expected, what):
+        drawn = page.rows("league-table")
+        at = expected.index(drawn[0]) if drawn and drawn[0] in expected else -1
+        if at < 0 or drawn != expected[at:at + len(drawn)] or len(drawn) < min(20, len(expected)):
+            failures.append(f"{where}: {what}: {drawn[:2]}, expected from {expected[:2]}")
+        return at
+
+    if drawn_as(want, "in list order") != 0:
+        failures.append(f"{where}: the first rows are not drawn first")
     saved = page.save("save-csv", "quorvel-league.csv")
     rows = list(csv.reader(io.StringIO(saved.decode("utf-8-sig"))))
     if rows != [["Team"] + statistic_names] + want:
-        failures.append(f"{where} league table: the CSV holds {rows[:2]}")
-    # Sorted by goals, most first: a click on the heading, then another.
+        failures.append(f"{where}: the CSV holds {rows[:2]}")
+    # Sorted by goals, most first, ties in list order; then scrolled to its end.
+    by_goals = sorted(want, key=lambda row: -int(row[18]))
     page.driver.execute_script("document.getElementById('league-table').tHead.rows[0].cells[18].click()")
-    sorted_rows = page.rows("league-table")
-    goals = [int(r[18]) for r in sorted_rows]
-    if goals != sorted(goals, reverse=True):
-        failures.append(f"{where} league table: sorted by goals gives {goals}")
+    drawn_as(by_goals, "sorted by goals")
+    page.driver.execute_script("const view = document.getElementById('league-view');"
+                               "view.scrollTop = view.scrollHeight;")
+    time.sleep(0.3)
+    if page.rows("league-table")[-1:] != by_goals[-1:]:
+        failures.append(f"{where}: scrolled to the end shows {page.rows('league-table')[-1:]}")
+    drawn_as(by_goals, "sorted by goals and scrolled")
+
+
+# Broken workers, planted before the page's script runs: one whose script does not parse, and
+# one whose engine fails on the run's first message.
+BROKEN_WORKERS = {
+    "worker-that-fails-to-start": """
+        const Real = window.Worker;
+        window.Worker = function (url) {
+          return new Real(URL.createObjectURL(new Blob(['('], { type: 'text/javascript' })));
+        };
+    """,
+    "engine-that-throws": """
+        const Real = window.Worker;
+        window.Worker = function (url) {
+          const worker = new Real(url);
+          const post = worker.postMessage.bind(worker);
+          worker.postMessage = (message, moved) => {
+            if (message && message.type === 'run') post({ type: 'init', glue: '' });
+            post(message, moved);
+          };
+          return worker;
+        };
+    """,
+}
+
+
+def check_limits_and_failures(url, work, failures):
+    """A folder of 6,000 files in a browser that may hold only 1,024 files open, and workers
+    that fail: each failure ends in a plain message, with "Add it up" on again where the engine
+    could start, and the status "error"."""
+    driver = chromium(os.path.join(work, "limits-net.json"), open_files=1024)
+    try:
+        downloads = os.path.join(work, "limits-downloads")
+        os.makedirs(downloads)
+        page = Page(driver, url, downloads)
+        rosters = [fixture("a.txt"), fixture("b.txt"), fixture("nogls.txt")]
+        files = {f"r{i:04d}.txt": rosters[i % 3] for i in range(6000)}
+        files["teams.dir"] = " ".join(f"r{i:04d}.txt" for i in range(0, 6000, 2)).encode()
+        check_run(page, os.path.join(work, "limits"), "6000-files-1024-open", files, files, "18",
+                  failures)
+    finally:
+        driver.quit()
+    for name, script in BROKEN_WORKERS.items():
+        driver = chromium(os.path.join(work, f"{name}-net.json"))
+        try:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+            driver.get(url)
+            folder = make_folder(os.path.join(work, name), example_files())
+            if name == "engine-that-throws":
+                page = Page(driver, url, work)
+                page.run(folder, "18")
+            deadline = time.time() + 20
+            while driver.execute_script("return document.body.dataset.status") != "error":
+                if time.time() > deadline:
+                    failures.append(f"{name}: the status is not 'error'")
+                    break
+                time.sleep(0.05)
+            said = driver.find_element(By.ID, "notices").get_attribute("textContent")
+            if "The page could not finish" not in said:
+                failures.append(f"{name}: the notices say {said!r}")
+            if name == "engine-that-throws" and not driver.find_element(By.ID, "run").is_enabled():
+                failures.append(f"{name}: \"Add it up\" stays off")
+        finally:
+            driver.quit()
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -354,7 +440,10 @@ def main():
                     if name == "example-18" and origin == "http":
                         driver.save_screenshot(os.path.join(os.path.dirname(PAGE),
                                                             "quorvel-example.png"))
-                check_league_table(page, os.path.join(work, origin), failures)
+                check_league_table(page, os.path.join(work, origin), failures, "table",
+                                   example_files())
+                check_league_table(page, os.path.join(work, origin), failures, "big-table",
+                                   big_league())
                 for entry in driver.get_log("browser"):
                     message = entry.get("message", "")
                     if "Content Security Policy" in message or "Refused" in message or \
@@ -365,12 +454,13 @@ def main():
             extra = page_requests(net_log, url)
             if extra:
                 failures.append(f"{origin}: requests beyond the page's load: {extra[:5]}")
+        check_limits_and_failures(origins["http"], work, failures)
     finally:
         server.shutdown()
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
         print("FAIL " + failure)
-    print(f"browser: {'failed' if failures else 'passed'}, {len(cases) + 1} cases from each of "
+    print(f"browser: {'failed' if failures else 'passed'}, {len(cases) + 2} cases from each of "
           f"{len(origins)} origins")
     return 1 if failures else 0
 

@@ -81,7 +81,8 @@ function offerRun() {
 
 // Ends a run that could not finish: the engine or the worker failed.
 function failed(message) {
-  notice(`The run stopped: ${message}. Pick the folder again, or reload the page, and try once more.`);
+  notice(`The page could not finish (${message}). Reload the page, pick the folder again and `
+    + 'try once more.');
   $('progress').hidden = true;
   running = false;
   offerRun();
