@@ -120,7 +120,20 @@ function runFiles({ files, index }, given, FS, unreadable, opened) {
     ...(found ?? []).filter((i) => !replaced.has(i)),
     ...own.flatMap((o, i) => (o[field] === value ? [files.length + i] : [])),
   ];
-  let block = { i: -1, at: 0, bytes: new Uint8Array(0) };
+  // The last block read of each of the last few picked files read: the team list is read a
+  // piece at a time between the rosters. A file of the run's own may grow as the run writes it,
+  // so it is read as it is each time.
+  const blocks = new Map();
+  const blockOf = (i, at, count) => {
+    if (i >= files.length) return { at, bytes: fileAt(i).read(at, count) };
+    const block = blocks.get(i);
+    if (block && at >= block.at && at + count <= block.at + block.bytes.length) return block;
+    const read = { at, bytes: fileAt(i).read(at, Math.max(count, BLOCK)) };
+    blocks.delete(i);
+    blocks.set(i, read);
+    if (blocks.size > 4) blocks.delete(blocks.keys().next().value);
+    return read;
+  };
   return {
     find(path) {
       const composed = path.normalize('NFC');
@@ -139,22 +152,18 @@ function runFiles({ files, index }, given, FS, unreadable, opened) {
     isFolder: (path) => index.folders.has(path.normalize('NFC')),
     size: (i) => fileAt(i).size,
     copy(i, at, heap, out, count) {
-      const file = fileAt(i);
       try {
-        if (block.i !== i || at < block.at || at + count > block.at + block.bytes.length) {
-          block = { i, at, bytes: file.read(at, Math.max(count, BLOCK)) };
-        }
+        const block = blockOf(i, at, count);
         const bytes = block.bytes.subarray(at - block.at, at - block.at + count);
         heap.set(bytes, out);
         return bytes.length;
       } catch {
-        unreadable.add(file.path);
+        unreadable.add(fileAt(i).path);
         return -1;
       }
     },
     wrote(path) {
       const where = `${LEAGUE}/${path}`;
-      if (block.i >= files.length) block = { i: -1, at: 0, bytes: new Uint8Array(0) };
       adopt(path, {
         path,
         get size() { return FS.stat(where).size; },
