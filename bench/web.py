@@ -7,7 +7,9 @@ prints the ratios of the medians:
   that shows the sums;
 - a sort of the league table (by goals, and by team name) against the click to the sums;
 - the longest task on the page's thread from the click to the last sort, in milliseconds;
-- the renderer's peak resident memory, as a process (VmHWM), in MB;
+- the renderer's peak resident memory, as a process (VmHWM), in MB, each in a browser of its
+  own: the 10,000 teams picked, run, sorted and scrolled; 20,000 teams; a team list of 100 MB
+  (100,000 names, each padded with white space to 1,000 bytes); one name of 100 MiB;
 - a list of 4,000 names each in another letter case than its file, against the same list in
   exact case, through quorvel-cli.mjs and in the page.
 Also the page's size.
@@ -124,6 +126,45 @@ def sorted_ms(driver, column):
     return driver.execute_script("return window.bench.sorted")
 
 
+def peak_of_one_run(where):
+    """The renderer's peak memory over one pick, run, two sorts and a scroll in a new browser,
+    and the run's status."""
+    driver = chromium(window="1366,768")
+    try:
+        driver.get("file://" + page_path)
+        driver.execute_script(WATCH)
+        while driver.execute_script("return document.getElementById('statistic').options.length") != 25:
+            time.sleep(0.05)
+        page_run(driver, where)
+        sorted_ms(driver, 18)
+        sorted_ms(driver, 0)
+        driver.execute_script("const view = document.getElementById('league-view');"
+                              "view.scrollTop = view.scrollHeight / 2;")
+        time.sleep(0.5)
+        return renderer_peak_mb(), driver.execute_script("return document.body.dataset.status")
+    finally:
+        driver.quit()
+
+
+def hostile_folders():
+    """Folders of 20,000 teams, of a 100 MB team list and of one name of 100 MiB."""
+    many = folder + "-20000"
+    if not os.path.exists(os.path.join(many, "teams.dir")):
+        subprocess.run([make_league, many, "20000", "20261222", "typical"], check=True)
+    roster = os.path.join(folder, "t00001.txt")
+    made = {"20,000 teams": many}
+    for name, text in (("a 100 MB team list", ("a.txt" + " " * 994 + "\n") * 100_000),
+                       ("a name of 100 MiB", "a.txt\n" + "N" * 100 * 1024 * 1024 + "\na.txt\n")):
+        where = folder + "-" + name.replace(" ", "-").replace(",", "")
+        if not os.path.exists(os.path.join(where, "teams.dir")):
+            os.makedirs(where, exist_ok=True)
+            shutil.copy(roster, os.path.join(where, "a.txt"))
+            with open(os.path.join(where, "teams.dir"), "w", encoding="ascii") as f:
+                f.write(text)
+        made[name] = where
+    return made
+
+
 driver = chromium(window="1366,768")
 try:
     driver.get("file://" + page_path)
@@ -151,9 +192,11 @@ try:
             "return window.bench.clicked"))
         samples["pageCase"].append(page_run(driver, other_case)[0]["sums"] - driver.execute_script(
             "return window.bench.clicked"))
-    peak = renderer_peak_mb()
 finally:
     driver.quit()
+peaks = {"10,000 teams": peak_of_one_run(folder)}
+for name, where in hostile_folders().items():
+    peaks[name] = peak_of_one_run(where)
 median = {key: statistics.median(values) for key, values in samples.items()}
 print(f"{rounds} rounds on 10,000 teams; medians in ms: " +
       ", ".join(f"{k} {v:.0f}" for k, v in median.items()))
@@ -162,7 +205,8 @@ print(f"click to the whole table / click to the sums:        {median['toTable'] 
 print(f"a sort by goals / click to the sums:                 {median['sortGoals'] / median['toSums']:.2f}")
 print(f"a sort by team / click to the sums:                  {median['sortTeam'] / median['toSums']:.2f}")
 print(f"longest task on the page's thread:                   {median['longest']:.0f} ms")
-print(f"renderer's peak resident memory:                     {peak} MB")
+for name, (peak, status) in peaks.items():
+    print(f"renderer's peak resident memory, {name + ':':23}{peak} MB, status {status}")
 print(f"4,000 names in other case / exact, quorvel-cli.mjs:  {median['cliCase'] / median['cliExact']:.2f}")
 print(f"4,000 names in other case / exact, in the page:      {median['pageCase'] / median['pageExact']:.2f}")
 print(f"pick to every file with the worker:                  {median['pick']:.0f} ms")

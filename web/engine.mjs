@@ -99,11 +99,10 @@ export function fileOfBytes(path, bytes) {
 export const BLOCK = 65536;
 
 // The files of one run, as platform/web.cpp asks for them through Module.picked: the picked
-// ones, and the run's own, which the run wrote or which stand in for a picked file of the same
-// path (given: files as runEngine takes them). A run's own file takes the place of the picked
-// files at its path. unreadable gathers the paths of files whose reading failed, opened the
-// picked files that names found, in order.
-function runFiles({ files, index }, given, FS, unreadable, opened) {
+// ones, and those that the run wrote, each of which takes the place of the picked files at its
+// path. unreadable gathers the paths of files whose reading failed, opened the picked files
+// that names found, in order.
+function runFiles({ files, index }, FS, unreadable, opened) {
   const own = [];
   const replaced = new Set();
   const adopt = (path, file) => {
@@ -114,7 +113,6 @@ function runFiles({ files, index }, given, FS, unreadable, opened) {
     if (known >= 0) own[known] = entry;
     else own.push(entry);
   };
-  for (const file of given) adopt(file.path, file);
   const fileAt = (i) => (i < files.length ? files[i] : own[i - files.length].file);
   const matches = (found, field, value) => [
     ...(found ?? []).filter((i) => !replaced.has(i)),
@@ -190,15 +188,15 @@ function readFile(FS, path) {
 
 // Runs the program once. picked: {files, index}, the picked files as [{path, size, read(at,
 // count)}] with paths relative to the league folder and "/" between folders, where read gives
-// the bytes from at on (fewer at the end) or throws, and indexPaths of their paths; given:
-// files that stand in for picked ones of the same path; args: the program's arguments; input:
+// the bytes from at on (fewer at the end) or throws, and indexPaths of their paths; args: the
+// program's arguments; input:
 // as inputOf makes; write(bytes): each piece of standard output as the program flushes it;
 // prepare(FS), if given, is called with the run's file system before the run. Returns the exit
 // status, the milliseconds the program ran, the bytes of quorvel.txt and of the league table,
 // each null when the run left none, the paths of the files that could not be read, and the
 // indexes of the picked files that names opened, in order.
 export async function runEngine({
-  factory, wasm, picked, given = [], args = [], input, write, prepare,
+  factory, wasm, picked, args = [], input, write, prepare,
 }) {
   let status = null;
   const unreadable = new Set();
@@ -220,7 +218,7 @@ export async function runEngine({
       } };
       FS.mkdir(LEAGUE);
       FS.chdir(LEAGUE);
-      module.picked = runFiles(picked, given, FS, unreadable, opened);
+      module.picked = runFiles(picked, FS, unreadable, opened);
       if (prepare) prepare(FS);
     }],
     quit(code, toThrow) {

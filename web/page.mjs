@@ -2,7 +2,7 @@
 // engine over them, and what shows the run: the console, the sums, the league table and the
 // notices.
 import { consoleView, counted } from './console.mjs';
-import { leagueTable, rowsInView } from './table.mjs';
+import { cell, leagueTable, rowsInView } from './table.mjs';
 import { teamLines } from './bytes.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -43,14 +43,6 @@ function notice(text) {
   p.className = 'notice';
   p.textContent = text;
   $('notices').append(p);
-}
-
-function cell(row, text, numeric) {
-  const td = document.createElement('td');
-  row.append(td);
-  td.textContent = text;
-  if (numeric) td.className = 'n';
-  return td;
 }
 
 const drawSums = rowsInView({ view: $('sums-view'), room: $('sums-room'), table: $('sums') });

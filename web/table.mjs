@@ -6,6 +6,15 @@ const STATISTICS = 25;
 // Rows drawn above and below those in view, so that a quick scroll shows no gap.
 const MARGIN = 30;
 
+// Appends to row a cell of text, set right for a number; returns the cell.
+export function cell(row, text, numeric) {
+  const td = document.createElement('td');
+  td.textContent = text;
+  if (numeric) td.className = 'n';
+  row.append(td);
+  return td;
+}
+
 function csvField(text) {
   return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
 }
@@ -74,12 +83,6 @@ export function leagueTable({ view, room, table, headings }) {
   const collator = new Intl.Collator();
   const show = rowsInView({ view, room, table });
 
-  const cell = (row, text, numeric) => {
-    const td = document.createElement('td');
-    td.textContent = text;
-    if (numeric) td.className = 'n';
-    row.append(td);
-  };
   const rowOf = (i) => {
     const team = order[i];
     const row = document.createElement('tr');
