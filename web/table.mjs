@@ -54,9 +54,11 @@ export function rowsInView({ view, room, table }) {
     const rows = document.createDocumentFragment();
     for (let i = from; i < to; i++) rows.append(rowOf(i));
     body.replaceChildren(rows);
+    // A list drawn whole needs no room beyond its own.
+    const whole = from === 0 && to === count;
     const head = table.tHead.getBoundingClientRect().height;
-    room.style.paddingTop = `${from * rowHeight}px`;
-    room.style.height = `${head + count * rowHeight}px`;
+    room.style.paddingTop = whole ? '' : `${from * rowHeight}px`;
+    room.style.height = whole ? '' : `${head + count * rowHeight}px`;
   };
   view.addEventListener('scroll', () => {
     if (!pending) {
