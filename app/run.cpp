@@ -224,7 +224,12 @@ int survey_teams() {
     // Opened and closed unread: what the run will read is where the opening leads.
     std::FILE* roster =
         token.find('\0') == std::string::npos ? open_text(token.c_str(), "r") : nullptr;
-    if (roster != nullptr) (void)std::fclose(roster);
+    if (roster != nullptr) {
+      (void)std::fclose(roster);
+    } else {
+      say(token);
+      say("\n");
+    }
   }
   (void)std::fclose(teams);
   say(std::to_string(count));

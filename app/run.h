@@ -11,9 +11,9 @@ int run();
 // statistics, a line "\n<token> <sum 1> ... <sum 25>" for each team that the run reports.
 int run_with_table(const char* table_name);
 
-// Opens, unread, the roster of every name in "teams.dir", as the run reads the names, writes
-// their number to standard output and returns 0, or 1 when the list cannot be opened or read to
-// its end.
+// Opens, unread, the roster of every name in "teams.dir", as the run reads the names; writes to
+// standard output each name held whole that opens nothing, with a line break after it, then
+// the number of names. Returns 0, or 1 when the list cannot be opened or read to its end.
 int survey_teams();
 
 }  // namespace quorvel

@@ -1,6 +1,6 @@
 // The web page's engine: the program's run; with "--league-table FILE" the same run, which also
-// writes the table of every statistic to FILE; with "--survey-teams" the number of names in the
-// team list, each name's roster opened unread.
+// writes the table of every statistic to FILE; with "--survey-teams" the names in the team list
+// that open nothing and the number of names, each name's roster opened unread.
 #include <string_view>
 
 #include "app/run.h"

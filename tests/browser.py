@@ -147,6 +147,37 @@ class Page:
             return f.read()
 
 
+# Checks at pick time, before any run: name, files, what the check says, and whether "Add it
+# up" is offered.
+PICK_CHECKS = [
+    ("no-team-list", {"a.txt": b"x"}, "The picked files hold no teams.dir", False),
+    ("team-list-in-a-subfolder", {"league/teams.dir": b"a.txt", "league/a.txt": b"x"},
+     "Pick the folder league itself instead", False),
+    ("names-that-match-nothing", {"teams.dir": b"a.txt x.txt A.TXT y.txt", "a.txt": b"x"},
+     "2 names in teams.dir match no picked file: x.txt, y.txt.", True),
+    ("one-name-that-matches-nothing", {"teams.dir": b"x.txt", "a.txt": b"x"},
+     "1 name in teams.dir matches no picked file: x.txt.", True),
+]
+
+
+def check_pick(page, work, name, files, said, offered, failures):
+    """Picks files and checks what the page says of them before any run."""
+    d = page.driver
+    d.get(page.url)
+    while d.execute_script("return document.getElementById('statistic').options.length") != 25:
+        time.sleep(0.05)
+    d.find_element(By.ID, "folder").send_keys(make_folder(os.path.join(work, name), files))
+    deadline = time.time() + 20
+    while said not in page.text("check"):
+        if time.time() > deadline:
+            failures.append(f"{page.url.split(':')[0]} {name}: the check says {page.text('check')!r}")
+            return
+        time.sleep(0.05)
+    if d.find_element(By.ID, "run").is_enabled() != offered:
+        failures.append(f"{page.url.split(':')[0]} {name}: \"Add it up\" is "
+                        f"{'off' if offered else 'on'}")
+
+
 def check_run(page, work, name, page_files, native_files, answer, failures, setup=None,
               before_click=None):
     """Runs the page over page_files and compares with the native run over native_files. A
@@ -183,12 +214,12 @@ def check_run(page, work, name, page_files, native_files, answer, failures, setu
     teams = [t for t, _ in team_lines(sums)]
     if len(teams) <= 20 and [r[0] for r in page.rows("league-table")] != teams:
         problems.append(f"the league table holds {page.rows('league-table')[:3]}")
-    stopped = "stopped at a failure" in page.text("notices")
+    stopped = "The run stopped" in page.text("notices")
     if stopped != (status != 0):
         problems.append(f"the notices say {page.text('notices')!r}")
     # The rows in view are drawn, the first ones after a run.
-    want_sums = [[t, s, ""] for t, s in team_lines(sums)]
-    drawn = page.rows("sums")
+    want_sums = [[t, s] for t, s in team_lines(sums)]
+    drawn = [row[:2] for row in page.rows("sums")]
     if drawn != want_sums[:len(drawn)] or len(drawn) < min(len(want_sums), 20):
         problems.append(f"sums table {drawn[:3]}, expected {want_sums[:3]}")
     enabled = page.driver.find_element(By.ID, "save-sums").is_enabled()
@@ -379,7 +410,6 @@ def main():
         ("example-files", example_files(), None, "19"),
         ("missing-roster", {"teams.dir": b"a.txt missing.txt b.txt", "a.txt": a, "b.txt": b},
          None, "18"),
-        ("no-team-list", {"a.txt": a}, None, "18"),
         ("powershell-list", {"teams.dir": utf16_list, CYRILLIC: a, "b.txt": b}, None, "18"),
         ("windows-1252-list", {"teams.dir": b"Atl\xe9tico.txt\r\n", ATLETICO: a},
          {"teams.dir": b"Atl\xe9tico.txt\r\n", b"Atl\xe9tico.txt": a}, "18"),
@@ -440,6 +470,9 @@ def main():
                     if name == "example-18" and origin == "http":
                         driver.save_screenshot(os.path.join(os.path.dirname(PAGE),
                                                             "quorvel-example.png"))
+                for name, files, said, offered in PICK_CHECKS:
+                    check_pick(page, os.path.join(work, origin), name, files, said, offered,
+                               failures)
                 check_league_table(page, os.path.join(work, origin), failures, "table",
                                    example_files())
                 check_league_table(page, os.path.join(work, origin), failures, "big-table",
@@ -460,7 +493,8 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
         print("FAIL " + failure)
-    print(f"browser: {'failed' if failures else 'passed'}, {len(cases) + 2} cases from each of "
+    print(f"browser: {'failed' if failures else 'passed'}, {len(cases) + len(PICK_CHECKS) + 2} "
+          "cases from each of "
           f"{len(origins)} origins")
     return 1 if failures else 0
 

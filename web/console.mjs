@@ -11,8 +11,8 @@ export function counted(count, thing) {
 }
 
 // Returns the console shown in element (a pre): clear() empties it, add(bytes) appends what the
-// program wrote, bytes() gives the whole text, and reports() the count of lines so far that
-// report a team.
+// program wrote, bytes() gives the whole text, reports() the count of lines so far that report
+// a team, and last(count) the last count lines that it shows.
 export function consoleView(element) {
   let pieces;
   let head;       // the decoded lines of the first SHOWN bytes
@@ -104,6 +104,13 @@ export function consoleView(element) {
     }
   };
 
+  // The last whole lines shown, and the line not yet ended.
+  const last = (count) => {
+    const lines = [...head, ...tail.map(([text]) => text)];
+    if (lineHidden === 0) lines.push(shownLine(join(line)));
+    return lines.slice(-count);
+  };
+
   clear();
-  return { clear, add, bytes: () => join(pieces), reports: () => reports, draw };
+  return { clear, add, bytes: () => join(pieces), reports: () => reports, draw, last };
 }

@@ -3,6 +3,7 @@
 // notices.
 import { consoleView, counted } from './console.mjs';
 import { cell, leagueTable, rowsInView } from './table.mjs';
+import { checkPicked, failureOf, notice } from './notices.mjs';
 import { teamLines } from './bytes.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -16,11 +17,16 @@ const worker = new Worker(URL.createObjectURL(new Blob([workerSource], { type: '
 const programConsole = consoleView($('console'));
 const table = leagueTable({
   view: $('league-view'), room: $('league-room'), table: $('league-table'), headings: [],
+  listOrder: $('list-order'),
 });
+let statistics = [];
 let ready = false;
 let sumsBytes = null;
 let teamsInList = null;  // as the engine counts them, once it has
 let pickedCount = -1;    // -1 while no file is picked
+let pickedPaths = [];
+let listFound = true;    // false once the check finds no team list to run
+let shownStatistic = 0;  // the statistic of the sums shown, 0 for none
 let running = false;
 // Milliseconds of the last pick and of the last run, for the benchmark.
 const times = {};
@@ -37,23 +43,31 @@ function save(bytes, name, type) {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
-// Says something in plain words above the results.
-function notice(text) {
-  const p = document.createElement('p');
-  p.className = 'notice';
-  p.textContent = text;
-  $('notices').append(p);
-}
+// The name of statistic k (1..25), as the menu gives it.
+const statisticName = (k) => statistics[k - 1] ?? 'Sum';
 
+// The sums under the chosen statistic's name, each team with its rank (equal sums share one)
+// and the leader marked.
 const drawSums = rowsInView({ view: $('sums-view'), room: $('sums-room'), table: $('sums') });
 function showSums() {
   const { names, sums } = teamLines(sumsBytes);
   const values = sums.map(([sum]) => Number(sum));
   const most = values.reduce((max, sum) => Math.max(max, Math.abs(sum)), 1);
+  const ranks = new Uint32Array(values.length);
+  const byValue = [...values.keys()].sort((a, b) => values[b] - values[a]);
+  byValue.forEach((team, at) => {
+    ranks[team] = at > 0 && values[byValue[at - 1]] === values[team] ? ranks[byValue[at - 1]] : at + 1;
+  });
+  $('sums-statistic').textContent = shownStatistic > 0 ? statisticName(shownStatistic) : 'Sum';
+  $('sums-caption').textContent = shownStatistic > 0
+    ? `${statisticName(shownStatistic)} of each team, with its rank` : 'Sums of each team';
+  $('sums').classList.remove('stale');
   drawSums(names.length, (i) => {
     const row = document.createElement('tr');
     cell(row, names[i]);
     cell(row, String(values[i]), true);
+    cell(row, ranks[i] === 1 ? '1 (leader)' : String(ranks[i]), true);
+    if (ranks[i] === 1) row.className = 'leader';
     const bar = document.createElement('span');
     bar.style.width = `${(100 * Math.abs(values[i])) / most}%`;
     cell(row, '').append(bar);
@@ -68,13 +82,37 @@ function showProgress() {
 }
 
 function offerRun() {
-  $('run').disabled = !ready || running || pickedCount < 0;
+  $('run').disabled = !ready || running || pickedCount < 0 || !listFound;
+}
+
+// Clears everything that shows a run, so that nothing of an earlier one stays.
+function clearResults() {
+  programConsole.clear();
+  $('notices').replaceChildren();
+  $('said').textContent = '';
+  $('console-end').hidden = true;
+  sumsBytes = null;
+  shownStatistic = 0;
+  showSums();
+  table.clear();
+  $('save-csv').disabled = true;
+  $('save-console').disabled = true;
+}
+
+// Says what a run did, in the live region too, and brings the results into view.
+function ended(said) {
+  $('said').textContent = said;
+  $('result').scrollIntoView({ block: 'start' });
+  $('result-heading').focus({ preventScroll: true });
 }
 
 // Ends a run that could not finish: the engine or the worker failed.
 function failed(message) {
-  notice(`The page could not finish (${message}). Reload the page, pick the folder again and `
-    + 'try once more.');
+  const text = `The page could not finish (${message}). Reload the page, pick the folder again `
+    + 'and try once more.';
+  notice($('notices'), text);
+  $('console-fold').open = true;
+  ended(text);
   $('progress').hidden = true;
   running = false;
   offerRun();
@@ -87,14 +125,9 @@ async function startRun() {
   document.body.dataset.status = '';
   offerRun();
   await posting;
-  programConsole.clear();
-  $('notices').replaceChildren();
-  sumsBytes = null;
-  showSums();
-  table.clear();
-  $('save-csv').disabled = true;
-  $('save-console').disabled = true;
-  offerRun();
+  clearResults();
+  const statistic = Number($('statistic').value);
+  $('console-fold').open = true;
   // The bar shows only when a league takes more than a moment.
   const bar = setTimeout(() => { $('progress').hidden = !running; }, 300);
   $('progress').value = 0;
@@ -109,13 +142,14 @@ async function startRun() {
       clearTimeout(bar);
       $('progress').hidden = true;
       sumsBytes = data.sums;
+      shownStatistic = statistic;
       status = String(data.status);
       programConsole.draw();
       $('save-console').disabled = false;
       showSums();
       for (const path of data.unreadable) {
-        notice(`The browser could not read ${path}, so the run stopped there. It may have been `
-          + 'moved, changed or deleted since it was picked: pick the folder again.');
+        notice($('notices'), `The browser could not read ${path}, so the run stopped there. It may `
+          + 'have been moved, changed or deleted since it was picked: pick the folder again.');
       }
       Object.assign(times, data.times, { toSums: performance.now() - clicked });
     },
@@ -124,14 +158,19 @@ async function startRun() {
       Object.assign(times, data.times);
       table.show(data.names, data.values);
       $('save-csv').disabled = data.names.length === 0;
+      let said = `${counted(data.names.length, 'team')} summed.`;
       if (data.status !== 0) {
-        notice(data.names.length === 0
-          ? 'The run stopped at a failure before any team, so the league table is empty.'
-          : `The run stopped at a failure after ${counted(data.names.length, 'team')}, so the `
-            + 'league table holds only those teams.');
+        // The program waits for Enter here; the page has nothing to press, so it says so.
+        const [message, pause] = programConsole.last(2);
+        $('console-end').hidden = pause !== 'Press Enter.';
+        said = failureOf(pause === 'Press Enter.' ? message : '', data.names.length);
+        notice($('notices'), said);
       }
+      // The console folds away after a run that went well.
+      $('console-fold').open = data.status !== 0;
       running = false;
       offerRun();
+      ended(said);
       times.toTable = performance.now() - clicked;
       document.body.dataset.times = JSON.stringify(times);
       document.body.dataset.status = status;
@@ -143,7 +182,7 @@ async function startRun() {
     },
   };
   during = handlers;
-  worker.postMessage({ type: 'run', statistic: Number($('statistic').value) });
+  worker.postMessage({ type: 'run', statistic });
 }
 
 // The picked files go to the worker as they are, unread: a run reads only those that its names
@@ -157,6 +196,11 @@ function picked(list) {
   const pick = ++picks;
   teamsInList = null;
   pickedCount = list.length;
+  pickedPaths = list.map((file) => file.path);
+  listFound = true;
+  $('check').replaceChildren();
+  clearResults();
+  document.body.dataset.status = '';
   document.body.dataset.files = '';
   $('picked').textContent = `${counted(list.length, 'file')} picked.`;
   offerRun();
@@ -226,11 +270,22 @@ drop.ondrop = async (event) => {
   try {
     picked(await fromDrop(event.dataTransfer.items));
   } catch (error) {
-    notice(`The dropped files could not be listed (${error.message}). Pick the folder instead.`);
+    notice($('check'), `The dropped files could not be listed (${error.message}). Pick the folder `
+      + 'instead.');
   }
 };
 $('run').onclick = startRun;
 $('statistic').onkeydown = (event) => { if (event.key === 'Enter') startRun(); };
+// Sums of another statistic than the one chosen now are marked as the earlier run's.
+$('statistic').onchange = () => {
+  if (shownStatistic === 0) return;
+  const other = Number($('statistic').value) !== shownStatistic;
+  $('sums').classList.toggle('stale', other);
+  $('sums-caption').textContent = other
+    ? `${statisticName(shownStatistic)} of each team, from the last run: "Add it up" sums `
+      + `${statisticName(Number($('statistic').value))}`
+    : `${statisticName(shownStatistic)} of each team, with its rank`;
+};
 $('save-sums').onclick = () => save(sumsBytes, 'quorvel.txt', 'text/plain');
 $('save-csv').onclick = () => save(table.csv(), 'quorvel-league.csv', 'text/csv');
 $('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
@@ -241,11 +296,16 @@ const always = {
     data.statistics.forEach((name, i) => select.add(new Option(`${i + 1} - ${name}`, String(i + 1))));
     select.value = '18';
     select.disabled = false;
+    ({ statistics } = data);
     table.setHeadings(data.statistics);
     ready = true;
     offerRun();
   },
-  teams(data) { teamsInList = data.count; },
+  teams(data) {
+    teamsInList = data.count;
+    listFound = checkPicked($('check'), pickedPaths, data);
+    offerRun();
+  },
   prepared(data) {
     Object.assign(times, data.times);
     document.body.dataset.files = 'ready';

@@ -19,6 +19,13 @@ function csvField(text) {
   return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
 }
 
+// Returns a team's name as a CSV field that a spreadsheet takes as text: a name that starts as
+// a formula does (=, +, -, @, or a tab or carriage return before one) gets an apostrophe in
+// front, which spreadsheets read as "this cell is text", so that it is never run.
+function csvName(text) {
+  return csvField(/^[=+\-@\t\r]/.test(text) ? `'${text}` : text);
+}
+
 // Keeps in body (a table's tBodies[0]) only the rows of a list that are in view in view, the
 // element that scrolls, plus a margin; room, between view and the table, is sized to hold every
 // row. Returns draw(count, rowOf, again): shows a list of count rows, rowOf(i) making the i-th,
@@ -76,11 +83,11 @@ export function rowsInView({ view, room, table }) {
 // Returns the league table in table, which scrolls in view, under the heading names; room is
 // the element between them, sized to hold every row. show(names, values) shows the teams, with
 // each team's sums in a row of values; clear() empties it; csv() gives the CSV's bytes.
-export function leagueTable({ view, room, table, headings }) {
+export function leagueTable({ view, room, table, headings, listOrder }) {
   let names = [];
   let values = new Float64Array(0);
   let order = new Uint32Array(0);
-  let sortColumn = 0;
+  let sortColumn = -1;  // -1: list order; 0: Team; k: the k-th statistic
   let sortDown = false;
   const collator = new Intl.Collator();
   const show = rowsInView({ view, room, table });
@@ -88,15 +95,16 @@ export function leagueTable({ view, room, table, headings }) {
   const rowOf = (i) => {
     const team = order[i];
     const row = document.createElement('tr');
-    cell(row, names[team]);
+    cell(row, names[team]).className = 'team';
     for (let k = 0; k < STATISTICS; k++) cell(row, String(values[team * STATISTICS + k]), true);
     return row;
   };
   const draw = () => show(names.length, rowOf);
 
+  // Ties keep list order: the sort is stable.
   const sort = () => {
     const list = Array.from({ length: names.length }, (_, i) => i);
-    if (sortColumn > 0 || sortDown) {
+    if (sortColumn >= 0) {
       const k = sortColumn - 1;
       const sign = sortDown ? -1 : 1;
       list.sort(sortColumn === 0
@@ -106,23 +114,44 @@ export function leagueTable({ view, room, table, headings }) {
     order = Uint32Array.from(list);
   };
 
-  const heading = () => {
+  const sortBy = (column) => {
+    // Team first A to Z, a statistic first high to low; a second press turns the order round.
+    sortDown = column === sortColumn ? !sortDown : column > 0;
+    sortColumn = column;
+    heading();
+    sort();
+    draw();
+  };
+
+  // Each heading is a button, so that the table sorts by keyboard too; the heading's cell
+  // carries the order for screen readers, and the page shows it with an arrow.
+  function heading() {
     const head = table.tHead.rows[0];
     head.replaceChildren();
     ['Team', ...headings].forEach((name, column) => {
       const th = document.createElement('th');
-      th.textContent = name;
+      th.scope = 'col';
       if (column > 0) th.className = 'n';
-      if (column === sortColumn) th.classList.add('sorted');
+      if (column === sortColumn) th.setAttribute('aria-sort', sortDown ? 'descending' : 'ascending');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'sort';
+      button.textContent = name;
+      th.append(button);
       th.onclick = () => {
-        sortDown = column === sortColumn ? !sortDown : column > 0;
-        sortColumn = column;
-        heading();
-        sort();
-        draw();
+        sortBy(column);
+        head.cells[column].querySelector('button').focus();
       };
       head.append(th);
     });
+    listOrder.disabled = sortColumn < 0;
+  }
+  listOrder.onclick = () => {
+    sortColumn = -1;
+    sortDown = false;
+    heading();
+    sort();
+    draw();
   };
 
   heading();
@@ -146,7 +175,7 @@ export function leagueTable({ view, room, table, headings }) {
     csv() {
       const lines = [['Team', ...headings].map(csvField).join(',')];
       for (let team = 0; team < names.length; team++) {
-        const row = [csvField(names[team])];
+        const row = [csvName(names[team])];
         for (let k = 0; k < STATISTICS; k++) row.push(String(values[team * STATISTICS + k]));
         lines.push(row.join(','));
       }

@@ -3,14 +3,15 @@
 // reads the picked files for it, only those that names open and each only as far as a run
 // goes. Messages in: {type: 'init', glue}; {type: 'files', files: [{path, file}], first}, the
 // picked File objects in slices, then {type: 'picked'} after the last; {type: 'run', statistic}.
-// Messages out: {type: 'ready', statistics}; {type: 'teams', count} once the team list's names
-// are counted (null when it cannot be read), then {type: 'prepared'} once the first part of each
+// Messages out: {type: 'ready', statistics}; {type: 'teams', count, unmatched, unmatchedCount}
+// once the team list's names are counted (count null when it cannot be read), with the first
+// names that open nothing and how many do; then {type: 'prepared'} once the first part of each
 // roster it names is read ahead; {type: 'output', bytes} as the program writes; {type: 'sums',
 // status, sums, unreadable} when the run ends, then {type: 'table', status, names, values}, the
 // league table of the same run, values holding each team's 25 sums in a row; and {type:
 // 'failed', message} when the engine itself fails.
-/* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, teamLines,
-   wasmBytesOf, TABLE */
+/* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, shownLine,
+   teamLines, wasmBytesOf, TABLE */
 
 let wasm = null;
 let arriving = [];
@@ -18,6 +19,19 @@ let picked = { files: [], index: indexPaths([]) };
 let pickings = 0;  // counts the picks, so that reading ahead for an older one stops
 let readingAhead = Promise.resolve();
 const STATISTICS = 25;
+// Names that open nothing, named to the page before a run.
+const SHOWN_UNMATCHED = 20;
+
+// Returns the lines of a text of the program's, each as the page shows it.
+function teamNames(bytes) {
+  const lines = [];
+  for (let start = 0; ;) {
+    const end = bytes.indexOf(10, start);
+    lines.push(shownLine(bytes.subarray(start, end < 0 ? bytes.length : end)));
+    if (end < 0) return lines;
+    start = end + 1;
+  }
+}
 // Reads ahead of a run: at most so many at once, and so many bytes in all.
 const READS_AT_ONCE = 16;
 const READ_AHEAD = 256 * 1024 * 1024;
@@ -118,8 +132,12 @@ async function survey() {
     factory: createQuorvel, wasm, picked, args: ['--survey-teams'], input: answered(''),
     write: (bytes) => pieces.push(bytes),
   });
-  const count = Number(new TextDecoder().decode(join(pieces)));
-  postMessage({ type: 'teams', count: surveyed.status === 0 ? count : null });
+  const lines = teamNames(join(pieces));
+  const count = surveyed.status === 0 ? Number(lines.pop()) : null;
+  postMessage({
+    type: 'teams', count, unmatched: count === null ? [] : lines.slice(0, SHOWN_UNMATCHED),
+    unmatchedCount: count === null ? 0 : lines.length,
+  });
   const started = performance.now();
   readingAhead = readAhead([...new Set(surveyed.opened)].map((i) => picked.files[i]), picking)
     .then(() => postMessage({ type: 'prepared', times: { readAhead: performance.now() - started } }));
