@@ -160,6 +160,54 @@ PICK_CHECKS = [
 ]
 
 
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core",
+                   "axe.min.js")
+# axe-core's rules for WCAG 2.0, 2.1 and 2.2 at levels A and AA.
+WCAG = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"]
+
+
+def axe_violations(driver):
+    """axe-core's findings on the page as it is: "rule: what" for each."""
+    with open(AXE, encoding="utf-8") as f:
+        driver.execute_script(f.read())
+    found = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document, { runOnly: { type: 'tag', values: arguments[0] } })"
+        "  .then((r) => done(r.violations.map((v) => `${v.id}: ${v.nodes.length} of ${v.help}`)))"
+        "  .catch((e) => done([`axe failed: ${e}`]));", WCAG)
+    return found
+
+
+def check_accessibility(page, work, failures):
+    """axe-core's WCAG 2.2 A and AA rules in four states of the page, in the light theme and the
+    dark one: loaded, after a run, after a failed run, and with the league table sorted."""
+    d = page.driver
+    where = page.url.split(":")[0]
+    good = make_folder(os.path.join(work, "axe", "good"), example_files())
+    bad = make_folder(os.path.join(work, "axe", "bad"),
+                      {"teams.dir": b"a.txt missing.txt", "a.txt": fixture("a.txt")})
+    d.set_script_timeout(60)
+    for theme in ("light", "dark"):
+        d.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": theme}]})
+        states = []
+        d.get(page.url)
+        while d.execute_script("return document.getElementById('statistic').options.length") != 25:
+            time.sleep(0.05)
+        states.append(("loaded", axe_violations(d)))
+        page.run(good, "18")
+        states.append(("after a run", axe_violations(d)))
+        d.execute_script("document.getElementById('league-table').tHead.rows[0].cells[18]"
+                         ".querySelector('button').click()")
+        states.append(("sorted", axe_violations(d)))
+        page.run(bad, "18")
+        states.append(("after a failed run", axe_violations(d)))
+        for state, found in states:
+            for violation in found:
+                failures.append(f"{where} axe, {theme}, {state}: {violation}")
+    d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
 def check_pick(page, work, name, files, said, offered, failures):
     """Picks files and checks what the page says of them before any run."""
     d = page.driver
@@ -388,6 +436,12 @@ def page_requests(net_log, page_url):
 
 
 def main():
+    if not os.path.exists(AXE):
+        # axe-core at the version that tests/package-lock.json pins, from the npm registry.
+        print("browser: installing axe-core")
+        subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--prefix",
+                        os.path.dirname(os.path.abspath(__file__))], check=True,
+                       stdout=subprocess.DEVNULL)
     if not os.access(NATIVE, os.X_OK):
         # The developer build's program, when the page is built first.
         source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -470,6 +524,7 @@ def main():
                     if name == "example-18" and origin == "http":
                         driver.save_screenshot(os.path.join(os.path.dirname(PAGE),
                                                             "quorvel-example.png"))
+                check_accessibility(page, os.path.join(work, origin), failures)
                 for name, files, said, offered in PICK_CHECKS:
                     check_pick(page, os.path.join(work, origin), name, files, said, offered,
                                failures)
@@ -493,7 +548,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
         print("FAIL " + failure)
-    print(f"browser: {'failed' if failures else 'passed'}, {len(cases) + len(PICK_CHECKS) + 2} "
+    print(f"browser: {'failed' if failures else 'passed'}, {len(cases) + len(PICK_CHECKS) + 3} "
           "cases from each of "
           f"{len(origins)} origins")
     return 1 if failures else 0
