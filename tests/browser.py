@@ -208,6 +208,103 @@ def check_accessibility(page, work, failures):
     d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
 
+def check_reading(page, work, failures):
+    """What the page shows around the sums, each on a small league of its own: a new pick
+    clears the last run; the sums under the statistic's name, ranked with the leader marked,
+    and marked as the last run's when another statistic is chosen; a failed run said in plain
+    words, with the line after the console; the league table sorted by keyboard, Team A to Z
+    and back, a statistic high to low and back, and list order again; a CSV whose names never
+    run as formulas."""
+    d = page.driver
+    where = page.url.split(":")[0]
+    a, b = fixture("a.txt"), fixture("b.txt")
+
+    def problem(text):
+        failures.append(f"{where} {text}")
+
+    def js(script, *args):
+        return d.execute_script(script, *args)
+
+    # Ranks and the leader; then another statistic chosen; then a new pick, which clears all.
+    folder = make_folder(os.path.join(work, "reading", "ranks"),
+                         {"teams.dir": b"b.txt a.txt b.txt", "a.txt": a, "b.txt": b})
+    page.run(folder, "18")
+    if page.header("sums")[:3] != ["Team", "Goals", "Rank"]:
+        problem(f"ranks: the sums' heading is {page.header('sums')}")
+    if [row[:3] for row in page.rows("sums")] != [["b.txt", "7", "2"], ["a.txt", "11", "1 (leader)"],
+                                                   ["b.txt", "7", "2"]]:
+        problem(f"ranks: the sums are {page.rows('sums')}")
+    js("const s = document.getElementById('statistic'); s.value = '19';"
+       "s.dispatchEvent(new Event('change'));")
+    if "from the last run" not in page.text("sums-caption") or \
+            "stale" not in js("return document.getElementById('sums').className"):
+        problem(f"another statistic: the sums say {page.text('sums-caption')!r}")
+    js("document.getElementById('folder').value = ''")
+    d.find_element(By.ID, "folder").send_keys(make_folder(
+        os.path.join(work, "reading", "next"), {"teams.dir": b"a.txt", "a.txt": a}))
+    while page.text("picked") != "2 files picked.":
+        time.sleep(0.05)
+    left = [page.rows("sums"), page.rows("league-table"), page.text("console"),
+            d.find_element(By.ID, "save-sums").is_enabled(),
+            d.find_element(By.ID, "save-csv").is_enabled()]
+    if left != [[], [], "", False, False]:
+        problem(f"a new pick leaves {left}")
+
+    # A failed run: the notice, the line after the console, the console left open.
+    folder = make_folder(os.path.join(work, "reading", "failed"),
+                         {"teams.dir": b"a.txt b.txt gone.txt a.txt", "a.txt": a, "b.txt": b})
+    page.run(folder, "18")
+    said = page.text("notices")
+    if "could not open gone.txt" not in said or "those of the 2 teams before it" not in said:
+        problem(f"a failed run: the notice says {said!r}")
+    if not d.find_element(By.ID, "console-end").is_displayed() or \
+            not js("return document.getElementById('console-fold').open"):
+        problem("a failed run: no line after the open console")
+    if said.strip() not in page.text("said"):
+        problem(f"a failed run: the live region says {page.text('said')!r}")
+
+    # The table by keyboard: Tab to a heading's button, Enter or Space presses it.
+    names = ["b.txt", "c.txt", "a.txt"]
+    folder = make_folder(os.path.join(work, "reading", "keys"),
+                         {"teams.dir": " ".join(names).encode(), "a.txt": a, "b.txt": b,
+                          "c.txt": a})
+    page.run(folder, "18")
+    if page.text("said") != "3 teams summed.":
+        problem(f"a run: the live region says {page.text('said')!r}")
+    if js("return document.getElementById('console-fold').open"):
+        problem("a good run: the console stays open")
+
+    def press(column, key):
+        button = d.find_element(By.CSS_SELECTOR, f"#league-table thead th:nth-child({column + 1}) button")
+        button.send_keys(key)
+        return ([r[0] for r in page.rows("league-table")],
+                js("return document.querySelector(`#league-table thead th:nth-child(${arguments[0]})`)"
+                   ".getAttribute('aria-sort')", column + 1))
+
+    from selenium.webdriver.common.keys import Keys
+    for column, key, want in ((0, Keys.ENTER, (["a.txt", "b.txt", "c.txt"], "ascending")),
+                              (0, Keys.SPACE, (["c.txt", "b.txt", "a.txt"], "descending")),
+                              (18, Keys.ENTER, (["c.txt", "a.txt", "b.txt"], "descending")),
+                              (18, Keys.ENTER, (["b.txt", "c.txt", "a.txt"], "ascending"))):
+        got = press(column, key)
+        if got != want:
+            problem(f"sorted by keyboard on column {column}: {got}, expected {want}")
+    d.find_element(By.ID, "list-order").click()
+    if [r[0] for r in page.rows("league-table")] != names:
+        problem(f"list order again: {page.rows('league-table')}")
+
+    # Names that a spreadsheet would run: kept, with an apostrophe that makes them text.
+    risky = ["=1+1.txt", "+1+1.txt", "-1.txt", "@SUM(1+1).txt", "plain.txt"]
+    folder = make_folder(os.path.join(work, "reading", "csv"),
+                         {"teams.dir": " ".join(risky).encode(), **{n: a for n in risky}})
+    page.run(folder, "18")
+    rows = list(csv.reader(io.StringIO(page.save("save-csv", "quorvel-league.csv")
+                                       .decode("utf-8-sig"))))
+    if [r[0] for r in rows[1:]] != ["'" + n for n in risky[:4]] + ["plain.txt"] or \
+            rows[1][18] != "11":
+        problem(f"the CSV's names: {[r[0] for r in rows[1:]]}")
+
+
 def check_pick(page, work, name, files, said, offered, failures):
     """Picks files and checks what the page says of them before any run."""
     d = page.driver
@@ -525,6 +622,7 @@ def main():
                         driver.save_screenshot(os.path.join(os.path.dirname(PAGE),
                                                             "quorvel-example.png"))
                 check_accessibility(page, os.path.join(work, origin), failures)
+                check_reading(page, os.path.join(work, origin), failures)
                 for name, files, said, offered in PICK_CHECKS:
                     check_pick(page, os.path.join(work, origin), name, files, said, offered,
                                failures)
@@ -548,7 +646,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
         print("FAIL " + failure)
-    print(f"browser: {'failed' if failures else 'passed'}, {len(cases) + len(PICK_CHECKS) + 3} "
+    print(f"browser: {'failed' if failures else 'passed'}, {len(cases) + len(PICK_CHECKS) + 4} "
           "cases from each of "
           f"{len(origins)} origins")
     return 1 if failures else 0

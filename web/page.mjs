@@ -161,9 +161,12 @@ async function startRun() {
       let said = `${counted(data.names.length, 'team')} summed.`;
       if (data.status !== 0) {
         // The program waits for Enter here; the page has nothing to press, so it says so.
-        const [message, pause] = programConsole.last(2);
-        $('console-end').hidden = pause !== 'Press Enter.';
-        said = failureOf(pause === 'Press Enter.' ? message : '', data.names.length);
+        const lines = programConsole.last(3);
+        const paused = lines.at(-1) === 'Press Enter.';
+        $('console-end').hidden = !paused;
+        // The message stands before the pause, on a line of its own or after a team's report.
+        const message = paused ? lines.slice(0, -1).filter((line) => line !== '').at(-1) : '';
+        said = failureOf(message, data.names.length);
         notice($('notices'), said);
       }
       // The console folds away after a run that went well.
