@@ -122,6 +122,18 @@ bool write_team_line(std::FILE* out, const std::string& token, std::span<const s
   return true;
 }
 
+// Writes " " and the keys of columns, separated by ",", or " -" for none.
+void write_keys(std::FILE* out, ColumnSet columns) {
+  char separator = ' ';
+  for (std::size_t k = 0; k < kRosterColumns.size(); ++k) {
+    if ((columns >> k & 1U) == 0) continue;
+    (void)std::fputc(separator, out);
+    (void)std::fwrite(kRosterColumns[k].key.data(), 1, kRosterColumns[k].key.size(), out);
+    separator = ',';
+  }
+  if (separator == ' ') (void)std::fputs(" -", out);
+}
+
 // The team list and the file that the team lines go to, both open.
 struct RunFiles {
   std::FILE* teams;
@@ -163,7 +175,8 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table) {
     if (roster == nullptr) fail_roster(token);
     // The reader keeps its own buffer; a stream buffer would only copy every byte once more.
     (void)std::setvbuf(roster, nullptr, _IONBF, 0);
-    const int n = read_roster(roster, players, kMaxPlayers, columns);
+    ColumnSet named = 0;
+    const int n = read_roster(roster, players, kMaxPlayers, columns, &named);
     const bool unreadable = std::ferror(roster) != 0;
     (void)std::fclose(roster);
     if (unreadable) fail_roster(token);
@@ -183,7 +196,10 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table) {
     }
     // The table is the page's own, in its memory, so it has no failure to report, and it is
     // read only once the run has ended.
-    if (table != nullptr) (void)write_team_line(table, token, sums);
+    if (table != nullptr) {
+      (void)write_team_line(table, token, sums);
+      write_keys(table, columns & ~named);
+    }
     say("\nIncluded ");
     say(token);
     flush_console();
@@ -206,6 +222,14 @@ int run_with_table(const char* table_name) {
   const RunFiles files = open_run_files();
   const int statistic = ask_statistic();
   return sum_teams(files, statistic, open_text(table_name, "w"));
+}
+
+int list_statistic_columns() {
+  for (int k = 1; k <= kStatisticCount; ++k) {
+    write_keys(stdout, columns_read_by(k));
+    (void)std::fputc('\n', stdout);
+  }
+  return 0;
 }
 
 int survey_teams() {

@@ -7,9 +7,14 @@ namespace quorvel {
 // every failure is reported on standard output and ends the process through pause_and_exit(1).
 int run();
 
-// Runs as run does, and also writes to table_name each team's sums of all kStatisticCount
-// statistics, a line "\n<token> <sum 1> ... <sum 25>" for each team that the run reports.
+// Runs as run does, and also writes to table_name, for each team that the run reports, a line
+// "\n<token> <sum 1> ... <sum 25> <keys>" with its sums of all kStatisticCount statistics and the
+// keys of the columns that those sums read and its header lacks, separated by ",", or "-".
 int run_with_table(const char* table_name);
+
+// Writes to standard output for each statistic a line " <keys>", the keys of the columns that
+// its sum reads as run_with_table writes them, and returns 0.
+int list_statistic_columns();
 
 // Opens, unread, the roster of every name in "teams.dir", as the run reads the names; writes to
 // standard output each name held whole that opens nothing, with a line break after it, then

@@ -1,6 +1,7 @@
 // The web page's engine: the program's run; with "--league-table FILE" the same run, which also
 // writes the table of every statistic to FILE; with "--survey-teams" the names in the team list
-// that open nothing and the number of names, each name's roster opened unread.
+// that open nothing and the number of names, each name's roster opened unread; with
+// "--statistic-columns" the columns that each statistic reads.
 #include <string_view>
 
 #include "app/run.h"
@@ -10,5 +11,8 @@ int main(int argc, char** argv) {
     return quorvel::run_with_table(argv[2]);
   }
   if (argc == 2 && std::string_view(argv[1]) == "--survey-teams") return quorvel::survey_teams();
+  if (argc == 2 && std::string_view(argv[1]) == "--statistic-columns") {
+    return quorvel::list_statistic_columns();
+  }
   return quorvel::run();
 }

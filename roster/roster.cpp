@@ -47,6 +47,7 @@ struct Reader {
   std::array<Use, kMaxColumns> use_of;
   std::array<const RosterColumn*, kMaxColumns> column_of;
   ColumnSet wanted;
+  ColumnSet named = 0;  // the keys that the header names
   std::array<int, kMaxColumns> wanted_positions;  // header positions of wanted columns, rising
   std::size_t wanted_count = 0;
 
@@ -66,6 +67,7 @@ struct Reader {
 void take_column(Reader& r, int position, std::string_view name) {
   const int key = find_column(name);
   const auto at = static_cast<std::size_t>(position);
+  if (key >= 0) r.named |= ColumnSet{1} << static_cast<unsigned>(key);
   if (key < 0 || (r.wanted >> key & 1U) == 0) {
     r.use_of[at] = Use::kIgnore;
     r.column_of[at] = nullptr;
@@ -314,9 +316,14 @@ void feed(Reader& r, const unsigned char* p, const unsigned char* end) {
 }
 
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns,
-                          std::span<unsigned char> raw, std::span<unsigned char> text_room) {
+                          ColumnSet* named, std::span<unsigned char> raw,
+                          std::span<unsigned char> text_room) {
   static const PlayerRecord clean = clean_record();
   Reader r(table, std::clamp(capacity, 0, kMaxPlayers), clean, columns);
+  const auto done = [&r, named] {
+    if (named != nullptr) *named = r.named;
+    return r.stored;
+  };
   Decoder decoder;
   const std::size_t chunk = raw.size() - kPadding;
   for (;;) {
@@ -327,30 +334,31 @@ int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, C
         decode(decoder, raw.first(got), last, text_room.first(text_room.size() - kPadding));
     std::fill_n(text.data() + text.size(), kPadding, '\0');
     feed(r, text.data(), text.data() + text.size());
-    if (r.full) return r.stored;
+    if (r.full) return done();
     if (last) break;
   }
   if (r.use != Use::kNone) end_token(r);
   finish_line(r, std::min(r.tokens, kMaxColumns));
-  return r.stored;
+  return done();
 }
 
 }  // namespace
 
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
-                          ColumnSet columns) {
+                          ColumnSet columns, ColumnSet* named) {
   chunk = std::max<std::size_t>(chunk, 1);
   std::vector<unsigned char> raw(chunk + kPadding);
   std::vector<unsigned char> text(decoded_room(chunk) + kPadding);
-  return read_roster_in_chunks(stream, table, capacity, columns, raw, text);
+  return read_roster_in_chunks(stream, table, capacity, columns, named, raw, text);
 }
 
-int read_roster(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns) {
+int read_roster(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns,
+                ColumnSet* named) {
   // A roster is read straight into this buffer; the padding lets scans look ahead. Only a UTF-16
   // roster's text goes through the second.
   static std::array<unsigned char, kChunk + kPadding> raw;
   static std::array<unsigned char, decoded_room(kChunk) + kPadding> text;
-  return read_roster_in_chunks(stream, table, capacity, columns, raw, text);
+  return read_roster_in_chunks(stream, table, capacity, columns, named, raw, text);
 }
 
 }  // namespace quorvel

@@ -60,12 +60,13 @@ inline constexpr ColumnSet kAllColumns = (ColumnSet{1} << 31) - 1;
 // and returns n (at most capacity, which is at most kMaxPlayers). Each player's fields of the
 // columns in columns come from its row, the others keep clean_record()'s values. Touches no slot
 // but 1..n and reports nothing: a read error ends reading as end of file does (ferror tells).
+// named, if given, gets the keys that the header's first kMaxColumns names match.
 int read_roster(std::FILE* stream, PlayerTable& table, int capacity,
-                ColumnSet columns = kAllColumns);
+                ColumnSet columns = kAllColumns, ColumnSet* named = nullptr);
 
 // read_roster taking chunk bytes (at least 1) from the stream at a time; a test with small chunks
 // makes tokens and lines cross every read boundary.
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
-                          ColumnSet columns = kAllColumns);
+                          ColumnSet columns = kAllColumns, ColumnSet* named = nullptr);
 
 }  // namespace quorvel

@@ -105,6 +105,42 @@ std::string roster(std::string_view header, std::string_view rows) {
   return std::string(header) + "----------\n" + std::string(rows);
 }
 
+// The keys that a header names, as the page marks the sums that rest on a column a roster
+// lacks: matched whole and case-sensitively, among the first kMaxColumns names only, whatever
+// the columns read and the read size.
+TEST(ReadRoster, TellsWhichKeysTheHeaderNames) {
+  const auto bit = [](std::string_view key) { return ColumnSet{1} << find_column(key); };
+  std::string wide;
+  for (int i = 0; i < kMaxColumns; ++i) wide += "X" + std::to_string(i) + " ";
+  struct Case {
+    std::string text;
+    ColumnSet named;
+  };
+  const Case cases[] = {
+      {roster("Name Gls Xyz Abl\n", "Ann 3 0 700\n"), bit("Name") | bit("Gls") | bit("Abl")},
+      {roster("gls GLS Gls\n", ""), bit("Gls")},
+      {roster(wide + "Gls\n", ""), 0},  // the 32nd name is past what a line is read for
+      {"\xEF\xBB\xBFName Age\n---\n", bit("Name") | bit("Age")},
+      {"", 0},
+      {"\n---\nAnn 1 2 3\n", 0},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+      std::FILE* stream = testing::stream_of(c.text);
+      ASSERT_NE(stream, nullptr);
+      PlayerTable table{};
+      ColumnSet named = ~ColumnSet{0};
+      if (chunk == 0) {
+        (void)read_roster(stream, table, kMaxPlayers, bit("Gls"), &named);
+      } else {
+        (void)read_roster_in_chunks(stream, table, kMaxPlayers, chunk, bit("Gls"), &named);
+      }
+      (void)std::fclose(stream);
+      EXPECT_EQ(named, c.named) << c.text << " read " << chunk << " bytes at a time";
+    }
+  }
+}
+
 TEST(ReadRoster, FindsValuesByHeaderNameWhateverTheColumnOrder) {
   const Read a =
       read(roster("Name Age Nat St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus Fit\n",

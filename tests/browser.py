@@ -250,6 +250,23 @@ def check_reading(page, work, failures):
     if left != [[], [], "", False, False]:
         problem(f"a new pick leaves {left}")
 
+    # A sum that rests on a column its roster lacks: the program's value, marked, with no bar
+    # and no rank, in the sums and in the league table.
+    folder = make_folder(os.path.join(work, "reading", "marks"),
+                         {"teams.dir": b"a.txt b.txt", "a.txt": a, "b.txt": b})
+    page.run(folder, "24")
+    if page.rows("sums") != [["a.txt", "-2997", "\u2013", "no Abl column in this roster"],
+                             ["b.txt", "2100", "1 (leader)", ""]]:
+        problem(f"marks: the sums are {page.rows('sums')}")
+    marked = js("return [...document.querySelectorAll('#league-table td.lacked')]"
+                ".map((td) => [td.parentNode.cells[0].textContent, td.cellIndex, td.title])")
+    want = [["a.txt", 24, "no Abl column in this roster"]] + [
+        ["b.txt", k, "no KAb column in this roster"] for k in (9,)] + [
+        ["b.txt", k, f"no {key} column in this roster"]
+        for k, key in ((10, "TAb"), (11, "PAb"), (12, "SAb"), (21, "Mom"), (22, "Min"), (23, "Con"))]
+    if sorted(marked) != sorted(want):
+        problem(f"marks: the league table marks {marked}")
+
     # A failed run: the notice, the line after the console, the console left open.
     folder = make_folder(os.path.join(work, "reading", "failed"),
                          {"teams.dir": b"a.txt b.txt gone.txt a.txt", "a.txt": a, "b.txt": b})

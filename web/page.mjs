@@ -2,7 +2,7 @@
 // engine over them, and what shows the run: the console, the sums, the league table and the
 // notices.
 import { consoleView, counted } from './console.mjs';
-import { cell, leagueTable, rowsInView } from './table.mjs';
+import { cell, lackedKeys, lackedText, leagueTable, rowsInView } from './table.mjs';
 import { checkPicked, failureOf, notice } from './notices.mjs';
 import { teamLines } from './bytes.mjs';
 
@@ -20,6 +20,8 @@ const table = leagueTable({
   listOrder: $('list-order'),
 });
 let statistics = [];
+let statisticColumns = [];  // the keys that each statistic reads
+let sumsLacking = [];       // the keys that each team's roster lacks, as the engine gives them
 let ready = false;
 let sumsBytes = null;
 let teamsInList = null;  // as the engine counts them, once it has
@@ -52,9 +54,14 @@ const drawSums = rowsInView({ view: $('sums-view'), room: $('sums-room'), table:
 function showSums() {
   const { names, sums } = teamLines(sumsBytes);
   const values = sums.map(([sum]) => Number(sum));
-  const most = values.reduce((max, sum) => Math.max(max, Math.abs(sum)), 1);
+  // A sum that rests on a column its roster lacks is the program's default per player: it is
+  // marked, and gets no bar and no rank.
+  const keys = statisticColumns[shownStatistic - 1] ?? [];
+  const lacked = names.map((_, i) => lackedKeys(sumsLacking[i] ?? '-', keys));
+  const real = [...values.keys()].filter((i) => lacked[i].length === 0);
+  const most = real.reduce((max, i) => Math.max(max, Math.abs(values[i])), 1);
   const ranks = new Uint32Array(values.length);
-  const byValue = [...values.keys()].sort((a, b) => values[b] - values[a]);
+  const byValue = real.sort((a, b) => values[b] - values[a]);
   byValue.forEach((team, at) => {
     ranks[team] = at > 0 && values[byValue[at - 1]] === values[team] ? ranks[byValue[at - 1]] : at + 1;
   });
@@ -66,6 +73,11 @@ function showSums() {
     const row = document.createElement('tr');
     cell(row, names[i]);
     cell(row, String(values[i]), true);
+    if (lacked[i].length > 0) {
+      cell(row, '–', true);
+      cell(row, lackedText(lacked[i])).className = 'lacked';
+      return row;
+    }
     cell(row, ranks[i] === 1 ? '1 (leader)' : String(ranks[i]), true);
     if (ranks[i] === 1) row.className = 'leader';
     const bar = document.createElement('span');
@@ -92,6 +104,7 @@ function clearResults() {
   $('said').textContent = '';
   $('console-end').hidden = true;
   sumsBytes = null;
+  sumsLacking = [];
   shownStatistic = 0;
   showSums();
   table.clear();
@@ -142,6 +155,7 @@ async function startRun() {
       clearTimeout(bar);
       $('progress').hidden = true;
       sumsBytes = data.sums;
+      sumsLacking = data.lacking;
       shownStatistic = statistic;
       status = String(data.status);
       programConsole.draw();
@@ -156,7 +170,7 @@ async function startRun() {
     table(data) {
       during = {};
       Object.assign(times, data.times);
-      table.show(data.names, data.values);
+      table.show(data.names, data.values, data.lacking);
       $('save-csv').disabled = data.names.length === 0;
       let said = `${counted(data.names.length, 'team')} summed.`;
       if (data.status !== 0) {
@@ -300,7 +314,8 @@ const always = {
     select.value = '18';
     select.disabled = false;
     ({ statistics } = data);
-    table.setHeadings(data.statistics);
+    statisticColumns = data.columns;
+    table.setHeadings(data.statistics, data.columns);
     ready = true;
     offerRun();
   },

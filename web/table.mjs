@@ -15,6 +15,19 @@ export function cell(row, text, numeric) {
   return td;
 }
 
+// Returns the keys of a statistic (keys: those it reads) that a team's header lacks (lacking:
+// the engine's "Abl,Min", or "-" for none). Its sum is then the program's default per player.
+export function lackedKeys(lacking, keys) {
+  if (lacking === '-' || keys.length === 0) return [];
+  const lacked = lacking.split(',');
+  return keys.filter((key) => lacked.includes(key));
+}
+
+// Returns what a mark says of a sum that rests on the columns keys, which its roster lacks.
+export function lackedText(keys) {
+  return `no ${keys.join(' or ')} column in this roster`;
+}
+
 function csvField(text) {
   return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
 }
@@ -86,6 +99,8 @@ export function rowsInView({ view, room, table }) {
 export function leagueTable({ view, room, table, headings, listOrder }) {
   let names = [];
   let values = new Float64Array(0);
+  let lacking = [];
+  let columns = [];
   let order = new Uint32Array(0);
   let sortColumn = -1;  // -1: list order; 0: Team; k: the k-th statistic
   let sortDown = false;
@@ -96,20 +111,34 @@ export function leagueTable({ view, room, table, headings, listOrder }) {
     const team = order[i];
     const row = document.createElement('tr');
     cell(row, names[team]).className = 'team';
-    for (let k = 0; k < STATISTICS; k++) cell(row, String(values[team * STATISTICS + k]), true);
+    for (let k = 0; k < STATISTICS; k++) {
+      const value = String(values[team * STATISTICS + k]);
+      const td = cell(row, value, true);
+      const lacked = lackedKeys(lacking[team] ?? '-', columns[k] ?? []);
+      if (lacked.length > 0) {
+        // The program's value stays, marked as the default that stands for a missing column.
+        td.classList.add('lacked');
+        td.title = lackedText(lacked);
+        td.setAttribute('aria-label', `${value}, ${lackedText(lacked)}`);
+      }
+    }
     return row;
   };
   const draw = () => show(names.length, rowOf);
 
-  // Ties keep list order: the sort is stable.
+  // Ties keep list order: the sort is stable. Sums that stand for a missing column go last
+  // either way, as they are no real values.
   const sort = () => {
     const list = Array.from({ length: names.length }, (_, i) => i);
     if (sortColumn >= 0) {
       const k = sortColumn - 1;
       const sign = sortDown ? -1 : 1;
+      const lacked = Uint8Array.from(list, (team) => (k >= 0
+        && lackedKeys(lacking[team] ?? '-', columns[k] ?? []).length > 0 ? 1 : 0));
       list.sort(sortColumn === 0
         ? (a, b) => sign * collator.compare(names[a], names[b])
-        : (a, b) => sign * (values[a * STATISTICS + k] - values[b * STATISTICS + k]));
+        : (a, b) => lacked[a] - lacked[b]
+          || sign * (values[a * STATISTICS + k] - values[b * STATISTICS + k]));
     }
     order = Uint32Array.from(list);
   };
@@ -156,20 +185,23 @@ export function leagueTable({ view, room, table, headings, listOrder }) {
 
   heading();
   return {
-    show(teamNames, teamValues) {
+    show(teamNames, teamValues, teamLacking) {
       names = teamNames;
       values = teamValues;
+      lacking = teamLacking;
       sort();
       draw();
     },
     clear() {
       names = [];
       values = new Float64Array(0);
+      lacking = [];
       order = new Uint32Array(0);
       draw();
     },
-    setHeadings(list) {
+    setHeadings(list, keys) {
       headings = list;
+      columns = keys;
       heading();
     },
     csv() {

@@ -3,13 +3,15 @@
 // reads the picked files for it, only those that names open and each only as far as a run
 // goes. Messages in: {type: 'init', glue}; {type: 'files', files: [{path, file}], first}, the
 // picked File objects in slices, then {type: 'picked'} after the last; {type: 'run', statistic}.
-// Messages out: {type: 'ready', statistics}; {type: 'teams', count, unmatched, unmatchedCount}
-// once the team list's names are counted (count null when it cannot be read), with the first
-// names that open nothing and how many do; then {type: 'prepared'} once the first part of each
-// roster it names is read ahead; {type: 'output', bytes} as the program writes; {type: 'sums',
-// status, sums, unreadable} when the run ends, then {type: 'table', status, names, values}, the
-// league table of the same run, values holding each team's 25 sums in a row; and {type:
-// 'failed', message} when the engine itself fails.
+// Messages out: {type: 'ready', statistics, columns}, columns holding the keys that each
+// statistic reads; {type: 'teams', count, unmatched, unmatchedCount} once the team list's names
+// are counted (count null when it cannot be read), with the first names that open nothing and
+// how many do; then {type: 'prepared'} once the first part of each roster it names is read
+// ahead; {type: 'output', bytes} as the program writes; {type: 'sums', status, sums,
+// unreadable, lacking} when the run ends, then {type: 'table', status, names, values, lacking},
+// the league table of the same run, values holding each team's 25 sums in a row and lacking
+// the keys of the columns that its header lacks ("Abl,Min", or "-"); and {type: 'failed',
+// message} when the engine itself fails.
 /* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, shownLine,
    teamLines, wasmBytesOf, TABLE */
 
@@ -113,14 +115,18 @@ async function run(statistic) {
     input: answered(`${statistic}\n`), write: output.write,
   });
   output.flush();
-  postMessage({
-    type: 'sums', status: result.status, sums: result.sums, unreadable: result.unreadable,
-    times: { sum: performance.now() - started, sumRan: result.ran },
-  });
+  // Each team's row: its sums of every statistic, then the keys its header lacks.
   const { names, sums: rows } = teamLines(result.table);
   const values = new Float64Array(names.length * STATISTICS);
-  rows.forEach((row, team) => row.forEach((sum, k) => { values[team * STATISTICS + k] = Number(sum); }));
-  postMessage({ type: 'table', status: result.status, names, values }, [values.buffer]);
+  const lacking = rows.map((row) => row[STATISTICS] ?? '-');
+  rows.forEach((row, team) => {
+    for (let k = 0; k < STATISTICS; k++) values[team * STATISTICS + k] = Number(row[k]);
+  });
+  postMessage({
+    type: 'sums', status: result.status, sums: result.sums, unreadable: result.unreadable,
+    lacking, times: { sum: performance.now() - started, sumRan: result.ran },
+  });
+  postMessage({ type: 'table', status: result.status, names, values, lacking }, [values.buffer]);
 }
 
 // Counts the names of the team list, as the program's own list reader finds them, and reads
@@ -155,10 +161,21 @@ async function statistics() {
   return [...menu.matchAll(/\n *(\d+) - ([^\n]*)/g)].map((m) => m[2]);
 }
 
+// The keys of the columns that each statistic reads.
+async function statisticColumns() {
+  const pieces = [];
+  await runEngine({
+    factory: createQuorvel, wasm, picked: { files: [], index: indexPaths([]) },
+    args: ['--statistic-columns'], input: answered(''), write: (bytes) => pieces.push(bytes),
+  });
+  return new TextDecoder().decode(join(pieces)).split('\n').slice(0, STATISTICS)
+    .map((line) => (line.trim() === '-' ? [] : line.trim().split(',')));
+}
+
 async function handle(data) {
   if (data.type === 'init') {
     wasm = await WebAssembly.compile(wasmBytesOf(data.glue));
-    postMessage({ type: 'ready', statistics: await statistics() });
+    postMessage({ type: 'ready', statistics: await statistics(), columns: await statisticColumns() });
   } else if (data.type === 'files') {
     arriving.push(...data.files);
   } else if (data.type === 'picked') {
