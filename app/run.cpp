@@ -29,6 +29,9 @@ constexpr std::size_t kMaxTeamName = std::size_t{96} * 1024;
   pause_and_exit(1);
 }
 
+// Findings of the roster checks told for any one roster.
+constexpr std::size_t kFindingsPerRoster = 20;
+
 // Bytes of the team list taken at a time, as many as a stdio buffer would take.
 constexpr std::size_t kListChunk = 4096;
 
@@ -230,6 +233,37 @@ int list_statistic_columns() {
     (void)std::fputc('\n', stdout);
   }
   return 0;
+}
+
+int check_rosters() {
+  std::FILE* teams = open_for_reading(kTeamList);
+  if (teams == nullptr) return 1;
+  (void)std::setvbuf(teams, nullptr, _IONBF, 0);
+  ColumnSet numbers = 0;
+  for (int k = 1; k <= kStatisticCount; ++k) numbers |= columns_read_by(k);
+  TeamList list{teams};
+  std::string token;
+  for (Team team; (team = next_team(list, token)) != Team::kEnd;) {
+    if (team == Team::kTooLong) {
+      int c = next_byte(list);
+      while (c != EOF && !is_white_space(static_cast<unsigned char>(c))) c = next_byte(list);
+      continue;
+    }
+    std::FILE* roster =
+        token.find('\0') == std::string::npos ? open_text(token.c_str(), "r") : nullptr;
+    if (roster == nullptr) continue;
+    (void)std::setvbuf(roster, nullptr, _IONBF, 0);
+    for (const RosterFinding& finding : check_roster(roster, numbers, kFindingsPerRoster)) {
+      say(token);
+      say(" " + std::to_string(finding.line) + " " + std::to_string(finding.kind) + " ");
+      say(finding.detail);
+      say("\n");
+    }
+    (void)std::fclose(roster);
+  }
+  (void)std::fclose(teams);
+  flush_console();
+  return list.failed ? 1 : 0;
 }
 
 int survey_teams() {

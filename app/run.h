@@ -16,6 +16,11 @@ int run_with_table(const char* table_name);
 // its sum reads as run_with_table writes them, and returns 0.
 int list_statistic_columns();
 
+// Checks the roster of every name in "teams.dir" that opens, as the run reads the names, and
+// writes to standard output a line "<token> <line> <kind> <what>" for each finding; returns 0,
+// or 1 when the list cannot be opened or read to its end.
+int check_rosters();
+
 // Opens, unread, the roster of every name in "teams.dir", as the run reads the names; writes to
 // standard output each name held whole that opens nothing, with a line break after it, then
 // the number of names. Returns 0, or 1 when the list cannot be opened or read to its end.

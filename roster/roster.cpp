@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "text/decode.h"
 #include "roster/scan.h"
+#include "text/decode.h"
 
 namespace quorvel {
 namespace {
@@ -47,7 +47,7 @@ struct Reader {
   std::array<Use, kMaxColumns> use_of;
   std::array<const RosterColumn*, kMaxColumns> column_of;
   ColumnSet wanted;
-  ColumnSet named = 0;  // the keys that the header names
+  ColumnSet named = 0;                            // the keys that the header names
   std::array<int, kMaxColumns> wanted_positions;  // header positions of wanted columns, rising
   std::size_t wanted_count = 0;
 

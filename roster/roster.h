@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 
@@ -68,5 +70,26 @@ int read_roster(std::FILE* stream, PlayerTable& table, int capacity,
 // makes tokens and lines cross every read boundary.
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
                           ColumnSet columns = kAllColumns, ColumnSet* named = nullptr);
+
+// One thing that may make a roster's sums wrong, seen at a line of the roster (1: the header).
+struct RosterFinding {
+  enum Kind : std::uint8_t {
+    kValueCount,      // a player's row has another number of values than the header has names
+    kNotWholeNumber,  // a value that a statistic reads is not a whole number: 7x, 12.5, -
+    kKeyInOtherCase,  // a header name is a key but for its letter case, so it is not read
+    kUnknownName,     // header names that are no key
+    kDuplicateName,   // a key stands twice in the header
+    kPastLastPlayer,  // rows after the last player that a team holds, which are not read
+    kTooFewValues,    // a row skipped for having too few values for a player
+  };
+  Kind kind;
+  int line;
+  std::string detail;  // in plain words
+};
+
+// Reads a roster from stream by read_roster's rules and returns what may make its sums wrong,
+// in line order, at most limit findings; numbers: the number columns whose values a statistic
+// reads. It changes nothing that read_roster does.
+std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, std::size_t limit);
 
 }  // namespace quorvel

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/decode.h"
 #include "tests/support/stream.h"
+#include "text/decode.h"
 
 namespace quorvel {
 namespace {

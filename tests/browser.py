@@ -267,6 +267,32 @@ def check_reading(page, work, failures):
     if sorted(marked) != sorted(want):
         problem(f"marks: the league table marks {marked}")
 
+    # The roster checks: a notice that sums them up and links to the list, each finding with
+    # its file, line and reason; rosters that only hold columns the program ignores say so.
+    header = a.split(b"\n")[0] + b"\n"
+    row = a.split(b"\n")[2] + b"\n"
+    folder = make_folder(os.path.join(work, "reading", "checks"), {
+        "teams.dir": b"sheet.txt a.txt spaced.txt",
+        "a.txt": a,
+        "sheet.txt": header + b"--\n" + row + row.replace(b" eng ", b" ", 1),
+        "spaced.txt": header + b"--\n" + b"S Popescu" + row[row.index(b" "):]})
+    page.run(folder, "18")
+    while js("return document.body.dataset.checked") != "yes":
+        time.sleep(0.05)
+    items = js("return [...document.querySelectorAll('#findings li')].map((li) => li.textContent)")
+    if "2 rosters have rows that may sum wrong." not in page.text("notices") or \
+            not js("return !!document.querySelector('#notices a[href=\"#findings\"]')") or \
+            not any(i.startswith("sheet.txt, line 4: ") for i in items) or \
+            not any(i.startswith("spaced.txt, line 3: ") for i in items):
+        problem(f"checks: the notices say {page.text('notices')!r}, the list {items}")
+    page.run(make_folder(os.path.join(work, "reading", "clean"), {"teams.dir": b"a.txt", "a.txt": a}),
+             "18")
+    while js("return document.body.dataset.checked") != "yes":
+        time.sleep(0.05)
+    if js("return document.querySelectorAll('#findings li').length") != 0 or \
+            "may sum wrong" in page.text("notices"):
+        problem(f"checks: a clean roster gives {page.text('notices')!r}")
+
     # A failed run: the notice, the line after the console, the console left open.
     folder = make_folder(os.path.join(work, "reading", "failed"),
                          {"teams.dir": b"a.txt b.txt gone.txt a.txt", "a.txt": a, "b.txt": b})

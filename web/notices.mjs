@@ -63,3 +63,35 @@ export function failureOf(line, teams) {
       + 'it, which is what quorvel.txt holds.';
   return `The run stopped: ${what}. ${held}`;
 }
+
+// Shows in list what may make the rosters' sums wrong, each finding with its file, line and
+// reason, and a notice in box that sums them up and links to the list.
+export function showFindings(box, list, { findings, count, rosters, ignoring = 0 }) {
+  list.replaceChildren();
+  list.hidden = count === 0;
+  if (count === 0) return;
+  const p = notice(box, rosters > 0
+    ? `${counted(rosters, 'roster')} ${rosters === 1 ? 'has' : 'have'} rows that may sum wrong. `
+    : `${counted(ignoring, 'roster')} ${ignoring === 1 ? 'has' : 'have'} columns that the program `
+      + 'ignores. ');
+  const link = document.createElement('a');
+  link.href = '#findings';
+  link.textContent = `See the ${counted(count, 'finding')}.`;
+  p.append(link);
+  const heading = document.createElement('h3');
+  heading.textContent = 'What may make the sums wrong';
+  const items = document.createElement('ul');
+  for (const { team, line, what } of findings) {
+    const item = document.createElement('li');
+    const where = document.createElement('span');
+    where.className = 'team';
+    where.textContent = team;
+    item.append(where, `, line ${line.toLocaleString('en')}: ${what}`);
+    items.append(item);
+  }
+  const more = count - findings.length;
+  const after = document.createElement('p');
+  after.textContent = more > 0 ? `And ${counted(more, 'more')}.` : 'The program sums these rows '
+    + 'as they stand; the findings change no sum.';
+  list.append(heading, items, after);
+}

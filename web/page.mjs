@@ -3,7 +3,7 @@
 // notices.
 import { consoleView, counted } from './console.mjs';
 import { cell, lackedKeys, lackedText, leagueTable, rowsInView } from './table.mjs';
-import { checkPicked, failureOf, notice } from './notices.mjs';
+import { checkPicked, failureOf, notice, showFindings } from './notices.mjs';
 import { teamLines } from './bytes.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -101,6 +101,8 @@ function offerRun() {
 function clearResults() {
   programConsole.clear();
   $('notices').replaceChildren();
+  showFindings($('notices'), $('findings'), { findings: [], count: 0, rosters: 0 });
+  document.body.dataset.checked = '';
   $('said').textContent = '';
   $('console-end').hidden = true;
   sumsBytes = null;
@@ -198,6 +200,7 @@ async function startRun() {
       failed(data.message);
     },
   };
+
   during = handlers;
   worker.postMessage({ type: 'run', statistic });
 }
@@ -318,6 +321,11 @@ const always = {
     table.setHeadings(data.statistics, data.columns);
     ready = true;
     offerRun();
+  },
+  // The roster checks come after the run, once the page has said how it ended.
+  findings(data) {
+    showFindings($('notices'), $('findings'), data);
+    document.body.dataset.checked = 'yes';
   },
   teams(data) {
     teamsInList = data.count;

@@ -10,7 +10,9 @@
 // ahead; {type: 'output', bytes} as the program writes; {type: 'sums', status, sums,
 // unreadable, lacking} when the run ends, then {type: 'table', status, names, values, lacking},
 // the league table of the same run, values holding each team's 25 sums in a row and lacking
-// the keys of the columns that its header lacks ("Abl,Min", or "-"); and {type: 'failed',
+// the keys of the columns that its header lacks ("Abl,Min", or "-"), then {type: 'findings',
+// findings, count, rosters, ignoring}, what may make the rosters' sums wrong, in how many
+// rosters, and in how many the header names columns that are ignored; and {type: 'failed',
 // message} when the engine itself fails.
 /* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, shownLine,
    teamLines, wasmBytesOf, TABLE */
@@ -21,8 +23,11 @@ let picked = { files: [], index: indexPaths([]) };
 let pickings = 0;  // counts the picks, so that reading ahead for an older one stops
 let readingAhead = Promise.resolve();
 const STATISTICS = 25;
-// Names that open nothing, named to the page before a run.
+// Names that open nothing, named to the page before a run, and roster findings listed.
 const SHOWN_UNMATCHED = 20;
+const SHOWN_FINDINGS = 500;
+// The kind of finding that tells of header names that are no key (RosterFinding::kUnknownName).
+const UNKNOWN_NAMES = 3;
 
 // Returns the lines of a text of the program's, each as the page shows it.
 function teamNames(bytes) {
@@ -127,6 +132,31 @@ async function run(statistic) {
     lacking, times: { sum: performance.now() - started, sumRan: result.ran },
   });
   postMessage({ type: 'table', status: result.status, names, values, lacking }, [values.buffer]);
+  postMessage({ type: 'findings', ...await checkRosters() });
+}
+
+// What may make the rosters' sums wrong, by the roster library's checks: the first of the
+// findings, {team, line, what} each, how many there are, how many rosters may sum wrong and in
+// how many only columns are ignored.
+async function checkRosters() {
+  const pieces = [];
+  await runEngine({
+    factory: createQuorvel, wasm, picked, args: ['--check-rosters'], input: answered(''),
+    write: (bytes) => pieces.push(bytes),
+  });
+  const lines = teamNames(join(pieces)).filter((line) => line !== '');
+  const wrong = new Set();
+  const ignored = new Set();
+  const findings = lines.map((line) => {
+    const [team, at, kind, ...what] = line.split(' ');
+    // Header names that are no key make no sum wrong: their columns are ignored.
+    (Number(kind) === UNKNOWN_NAMES ? ignored : wrong).add(team);
+    return { team, line: Number(at), what: what.join(' ') };
+  });
+  return {
+    findings: findings.slice(0, SHOWN_FINDINGS), count: findings.length, rosters: wrong.size,
+    ignoring: ignored.size,
+  };
 }
 
 // Counts the names of the team list, as the program's own list reader finds them, and reads
