@@ -336,6 +336,15 @@ def check_reading(page, work, failures):
     if [r[0] for r in page.rows("league-table")] != names:
         problem(f"list order again: {page.rows('league-table')}")
 
+    # A name's direction marks reach no further than its cell.
+    folder = make_folder(os.path.join(work, "reading", "direction"),
+                         {"teams.dir": "\u202ex.txt a.txt".encode(), "\u202ex.txt": a, "a.txt": b})
+    page.run(folder, "18")
+    isolated = js("return [...document.querySelectorAll('#sums tbody td:first-child, "
+                  "#league-table tbody td:first-child')].map((td) => getComputedStyle(td).unicodeBidi)")
+    if not isolated or set(isolated) != {"isolate"}:
+        problem(f"direction: the name cells are {isolated}")
+
     # Names that a spreadsheet would run: kept, with an apostrophe that makes them text.
     risky = ["=1+1.txt", "+1+1.txt", "-1.txt", "@SUM(1+1).txt", "plain.txt"]
     folder = make_folder(os.path.join(work, "reading", "csv"),
