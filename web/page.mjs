@@ -135,7 +135,7 @@ function failed(message) {
 }
 
 async function startRun() {
-  if (running || !ready || pickedCount < 0) return;
+  if (running || !ready || pickedCount < 0 || !listFound) return;
   running = true;
   document.body.dataset.status = '';
   offerRun();
