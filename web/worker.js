@@ -15,7 +15,7 @@
 // rosters, and in how many the header names columns that are ignored; and {type: 'failed',
 // message} when the engine itself fails.
 /* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, shownLine,
-   teamLines, wasmBytesOf, TABLE */
+   wasmBytesOf, TABLE */
 
 let wasm = null;
 let arriving = [];
@@ -110,6 +110,35 @@ const answered = (text) => {
   });
 };
 
+// Returns the league table that the engine wrote, a line "\n<team> <25 sums> <keys lacking>"
+// for each team, as names, the sums in one array, a row of 25 a team, and the keys. The sums
+// are read straight from the bytes, so that a big league makes no string for each of them.
+function tableOf(bytes) {
+  const names = [];
+  const lacking = [];
+  let teams = 0;
+  for (let at = bytes ? bytes.indexOf(10) : -1; at >= 0; at = bytes.indexOf(10, at + 1)) teams++;
+  const values = new Float64Array(teams * STATISTICS);
+  for (let start = 1; bytes && start < bytes.length;) {
+    let end = bytes.indexOf(10, start);
+    if (end < 0) end = bytes.length;
+    let at = bytes.indexOf(32, start);
+    const row = names.length * STATISTICS;
+    names.push(shownLine(bytes.subarray(start, at)));
+    for (let k = 0; k < STATISTICS; k++) {
+      at++;
+      const negative = bytes[at] === 45;
+      if (negative) at++;
+      let value = 0;
+      for (; bytes[at] >= 48 && bytes[at] <= 57; at++) value = value * 10 + bytes[at] - 48;
+      values[row + k] = negative ? -value : value;
+    }
+    lacking.push(String.fromCharCode(...bytes.subarray(at + 1, end)));
+    start = end + 1;
+  }
+  return { names, values, lacking };
+}
+
 // One run gives both the sums and the league table of every statistic, so that the table holds
 // exactly the teams of the run, each roster read once.
 async function run(statistic) {
@@ -120,13 +149,7 @@ async function run(statistic) {
     input: answered(`${statistic}\n`), write: output.write,
   });
   output.flush();
-  // Each team's row: its sums of every statistic, then the keys its header lacks.
-  const { names, sums: rows } = teamLines(result.table);
-  const values = new Float64Array(names.length * STATISTICS);
-  const lacking = rows.map((row) => row[STATISTICS] ?? '-');
-  rows.forEach((row, team) => {
-    for (let k = 0; k < STATISTICS; k++) values[team * STATISTICS + k] = Number(row[k]);
-  });
+  const { names, values, lacking } = tableOf(result.table);
   postMessage({
     type: 'sums', status: result.status, sums: result.sums, unreadable: result.unreadable,
     lacking, times: { sum: performance.now() - started, sumRan: result.ran },
