@@ -254,10 +254,14 @@ int check_rosters() {
     if (roster == nullptr) continue;
     (void)std::setvbuf(roster, nullptr, _IONBF, 0);
     for (const RosterFinding& finding : check_roster(roster, numbers, kFindingsPerRoster)) {
-      say(token);
-      say(" " + std::to_string(finding.line) + " " + std::to_string(finding.kind) + " ");
-      say(finding.detail);
-      say("\n");
+      const std::string line = std::to_string(finding.line);
+      const std::string kind = std::to_string(finding.kind);
+      for (const std::string_view piece :
+           {std::string_view(token), std::string_view(" "), std::string_view(line),
+            std::string_view(" "), std::string_view(kind), std::string_view(" "),
+            std::string_view(finding.detail), std::string_view("\n")}) {
+        say(piece);
+      }
     }
     (void)std::fclose(roster);
   }
