@@ -214,6 +214,35 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table) {
   return 0;
 }
 
+// for_each_name's status when the team list cannot be opened.
+constexpr int kNoList = 2;
+
+// Calls each(token, roster) for every name held whole in the team list, as the run reads the
+// names, with the name's roster open for reading, or nullptr when it opens nothing; closes the
+// roster after. A name longer than is held is passed over. Returns 0, 1 when reading the list
+// failed, or kNoList when it cannot be opened.
+template <typename Each>
+int for_each_name(Each each) {
+  std::FILE* teams = open_for_reading(kTeamList);
+  if (teams == nullptr) return kNoList;
+  (void)std::setvbuf(teams, nullptr, _IONBF, 0);
+  TeamList list{teams};
+  std::string token;
+  for (Team team; (team = next_team(list, token)) != Team::kEnd;) {
+    if (team == Team::kTooLong) {
+      int c = next_byte(list);
+      while (c != EOF && !is_white_space(static_cast<unsigned char>(c))) c = next_byte(list);
+      continue;
+    }
+    std::FILE* roster =
+        token.find('\0') == std::string::npos ? open_text(token.c_str(), "r") : nullptr;
+    each(token, roster);
+    if (roster != nullptr) (void)std::fclose(roster);
+  }
+  (void)std::fclose(teams);
+  return list.failed ? 1 : 0;
+}
+
 }  // namespace
 
 int run() {
@@ -236,22 +265,10 @@ int list_statistic_columns() {
 }
 
 int check_rosters() {
-  std::FILE* teams = open_for_reading(kTeamList);
-  if (teams == nullptr) return 1;
-  (void)std::setvbuf(teams, nullptr, _IONBF, 0);
   ColumnSet numbers = 0;
   for (int k = 1; k <= kStatisticCount; ++k) numbers |= columns_read_by(k);
-  TeamList list{teams};
-  std::string token;
-  for (Team team; (team = next_team(list, token)) != Team::kEnd;) {
-    if (team == Team::kTooLong) {
-      int c = next_byte(list);
-      while (c != EOF && !is_white_space(static_cast<unsigned char>(c))) c = next_byte(list);
-      continue;
-    }
-    std::FILE* roster =
-        token.find('\0') == std::string::npos ? open_text(token.c_str(), "r") : nullptr;
-    if (roster == nullptr) continue;
+  const int status = for_each_name([numbers](const std::string& token, std::FILE* roster) {
+    if (roster == nullptr) return;
     (void)std::setvbuf(roster, nullptr, _IONBF, 0);
     for (const RosterFinding& finding : check_roster(roster, numbers, kFindingsPerRoster)) {
       const std::string line = std::to_string(finding.line);
@@ -263,40 +280,24 @@ int check_rosters() {
         say(piece);
       }
     }
-    (void)std::fclose(roster);
-  }
-  (void)std::fclose(teams);
+  });
   flush_console();
-  return list.failed ? 1 : 0;
+  return status == 0 ? 0 : 1;
 }
 
 int survey_teams() {
-  std::FILE* teams = open_for_reading(kTeamList);
-  if (teams == nullptr) return 1;
-  (void)std::setvbuf(teams, nullptr, _IONBF, 0);
-  TeamList list{teams};
-  std::string token;
   std::size_t count = 0;
-  for (Team team; (team = next_team(list, token)) != Team::kEnd; ++count) {
-    if (team == Team::kTooLong) {
-      int c = next_byte(list);
-      while (c != EOF && !is_white_space(static_cast<unsigned char>(c))) c = next_byte(list);
-      continue;
-    }
-    // Opened and closed unread: what the run will read is where the opening leads.
-    std::FILE* roster =
-        token.find('\0') == std::string::npos ? open_text(token.c_str(), "r") : nullptr;
-    if (roster != nullptr) {
-      (void)std::fclose(roster);
-    } else {
-      say(token);
-      say("\n");
-    }
-  }
-  (void)std::fclose(teams);
+  // Each roster is opened and closed unread: what the run will read is where the opening leads.
+  const int status = for_each_name([&count](const std::string& token, std::FILE* roster) {
+    ++count;
+    if (roster != nullptr) return;
+    say(token);
+    say("\n");
+  });
+  if (status == kNoList) return 1;
   say(std::to_string(count));
   flush_console();
-  return list.failed ? 1 : 0;
+  return status;
 }
 
 }  // namespace quorvel

@@ -126,15 +126,21 @@ def sorted_ms(driver, column):
     return driver.execute_script("return window.bench.sorted")
 
 
+def open_page():
+    """A new browser with the page loaded and ready, its long tasks watched."""
+    driver = chromium(window="1366,768")
+    driver.get("file://" + page_path)
+    driver.execute_script(WATCH)
+    while driver.execute_script("return document.getElementById('statistic').options.length") != 25:
+        time.sleep(0.05)
+    return driver
+
+
 def peak_of_one_run(where):
     """The renderer's peak memory over one pick, run, two sorts and a scroll in a new browser,
     and the run's status."""
-    driver = chromium(window="1366,768")
+    driver = open_page()
     try:
-        driver.get("file://" + page_path)
-        driver.execute_script(WATCH)
-        while driver.execute_script("return document.getElementById('statistic').options.length") != 25:
-            time.sleep(0.05)
         page_run(driver, where)
         sorted_ms(driver, 18)
         sorted_ms(driver, 0)
@@ -165,12 +171,8 @@ def hostile_folders():
     return made
 
 
-driver = chromium(window="1366,768")
+driver = open_page()
 try:
-    driver.get("file://" + page_path)
-    driver.execute_script(WATCH)
-    while driver.execute_script("return document.getElementById('statistic').options.length") != 25:
-        time.sleep(0.05)
     samples = {key: [] for key in ("native", "sumRan", "toSums", "toTable", "sortGoals",
                                    "sortTeam", "longest", "pick", "readAhead", "cliExact", "cliCase",
                                    "pageExact", "pageCase")}
