@@ -288,7 +288,7 @@ int check_rosters() {
 int survey_teams() {
   std::size_t count = 0;
   // Each roster is opened and closed unread: what the run will read is where the opening leads.
-  const int status = for_each_name([&count](const std::string& token, std::FILE* roster) {
+  const int status = for_each_name([&count](const std::string& token, const std::FILE* roster) {
     ++count;
     if (roster != nullptr) return;
     say(token);
