@@ -3,11 +3,14 @@
 // that open nothing and the number of names, each name's roster opened unread; with
 // "--statistic-columns" the columns that each statistic reads; with "--check-rosters" what may
 // make each roster's sums wrong.
+#include <cstdlib>
 #include <string_view>
 
 #include "app/run.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_as_asked(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--league-table") {
     return quorvel::run_with_table(argv[2]);
   }
@@ -18,3 +21,8 @@ int main(int argc, char** argv) {
   }
   return quorvel::run();
 }
+
+}  // namespace
+
+// Every run ends through exit, even one that slept on a file: the page learns of its end there.
+int main(int argc, char** argv) { std::exit(run_as_asked(argc, argv)); }

@@ -11,14 +11,31 @@
 #include "platform/platform.h"
 
 // The page's picked files, which engine.mjs lends the run as Module.picked: find() gives the
-// file that a path means by the page's rules (an index, or -1 for none), isFolder() whether a
-// path is a folder of the picked ones, size() a file's size,
+// file that a path means by the page's rules (an index, or -1 for none), wait() until the page
+// has it, isFolder() whether a path is a folder of the picked ones, size() a file's size,
 // copy() its bytes from a place into memory, or -1 when the file cannot be read, and wrote() says
 // that the run has written a file at a path, which from then on means that file.
 // clang-format off
 EM_JS(int, find_picked, (const char* path), { return Module.picked.find(UTF8ToString(path)); });
 EM_JS(bool, is_picked_folder, (const char* path), {
   return Module.picked.isFolder(UTF8ToString(path));
+});
+// wait_picked() lets a run sleep until the page has the file's bytes, while the worker takes
+// them in; it returns at once for a file already there.
+EM_JS(void, wait_picked, (int index), {
+  // Woken, the run comes back through this call, which then only ends the sleep.
+  const waking = Asyncify.state === Asyncify.State.Rewinding;
+  const until = waking ? null : Module.picked.wait(index);
+  if (!waking && !until) return;
+  Asyncify.handleSleep((wakeUp) => until.then(() => {
+    Module.picked.asleep = false;
+    try {
+      wakeUp();
+    } catch (error) {
+      // The program's own exit ends the run from within the awakened call.
+      if (!(error instanceof ExitStatus)) Module.picked.crashed(error);
+    }
+  }));
 });
 EM_JS(double, picked_size, (int index), { return Module.picked.size(index); });
 EM_JS(double, copy_picked, (int index, double at, char* out, double count), {
@@ -58,6 +75,8 @@ std::FILE* open_for_reading(const char* path) {
   const std::string name = page_path(path);
   const int index = name.empty() ? -1 : find_picked(name.c_str());
   if (index < 0) return nullptr;
+  // The only place where a run waits: the file's size and first bytes come from the page.
+  wait_picked(index);
   auto* file = static_cast<PickedFile*>(std::malloc(sizeof(PickedFile)));
   if (file == nullptr) return nullptr;
   *file = {index, 0, picked_size(index)};

@@ -25,11 +25,22 @@ def read(name):
         return f.read()
 
 
+def uncommented(name):
+    """The module without its lines that are only a comment, which the page need not carry. A
+    template literal over several lines could hold such a line, so none may span lines."""
+    text = read(name)
+    if any(line.count("`") % 2 for line in text.split("\n")):
+        sys.exit(f"make_page.py: {name} has a template literal over several lines")
+    return re.sub(r"^[ \t]*//.*\n", "", text, flags=re.M)
+
+
 def joined(names):
-    """The modules as one script: the modules' imports of each other go, as do "export "s."""
+    """The modules as one script: the modules' imports of each other go, as do "export "s and
+    the lines that are only a comment."""
     texts = []
     for name in names:
-        text = re.sub(r"^import \{[^}]*\} from '\./[a-z]+\.mjs';\n", "", read(name), flags=re.M)
+        text = re.sub(r"^import \{[^}]*\} from '\./[a-z]+\.mjs';\n", "", uncommented(name),
+                      flags=re.M)
         if re.search(r"^import ", text, flags=re.M):
             sys.exit(f"make_page.py: {name} imports what the page does not hold")
         texts.append(re.sub(r"^export ", "", text, flags=re.M))

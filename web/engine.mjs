@@ -101,8 +101,8 @@ export const BLOCK = 65536;
 // The files of one run, as platform/web.cpp asks for them through Module.picked: the picked
 // ones, and those that the run wrote, each of which takes the place of the picked files at its
 // path. unreadable gathers the paths of files whose reading failed, opened the picked files
-// that names found, in order.
-function runFiles({ files, index }, FS, unreadable, opened) {
+// that names found, in order; crashed(error) hears of an engine that failed after a sleep.
+function runFiles({ files, index, wait }, FS, unreadable, opened, crashed) {
   const own = [];
   const replaced = new Set();
   const adopt = (path, file) => {
@@ -147,6 +147,15 @@ function runFiles({ files, index }, FS, unreadable, opened) {
       if (found >= 0 && found < files.length) opened.push(found);
       return found;
     },
+    // A picked file may not have reached the run yet: wait, if given, returns a promise of it,
+    // and the run sleeps meanwhile (asleep), else null.
+    asleep: false,
+    wait(i) {
+      const until = i < files.length && wait ? wait(i) : null;
+      if (until) this.asleep = true;
+      return until;
+    },
+    crashed,
     isFolder: (path) => index.folders.has(path.normalize('NFC')),
     size: (i) => fileAt(i).size,
     copy(i, at, heap, out, count) {
@@ -186,11 +195,11 @@ function readFile(FS, path) {
   return FS.readFile(path);
 }
 
-// Runs the program once. picked: {files, index}, the picked files as [{path, size, read(at,
-// count)}] with paths relative to the league folder and "/" between folders, where read gives
-// the bytes from at on (fewer at the end) or throws, and indexPaths of their paths; args: the
-// program's arguments; input:
-// as inputOf makes; write(bytes): each piece of standard output as the program flushes it;
+// Runs the program once. picked: {files, index, wait}, the picked files as [{path, size,
+// read(at, count)}] with paths relative to the league folder and "/" between folders, where read
+// gives the bytes from at on (fewer at the end) or throws, indexPaths of their paths, and
+// optionally wait(i), a promise that file i is there to read or null when it is; args: the
+// program's arguments; input: as inputOf makes; write(bytes): each piece of standard output as the program flushes it;
 // prepare(FS), if given, is called with the run's file system before the run. Returns the exit
 // status, the milliseconds the program ran, the bytes of quorvel.txt and of the league table,
 // each null when the run left none, the paths of the files that could not be read, and the
@@ -198,7 +207,10 @@ function readFile(FS, path) {
 export async function runEngine({
   factory, wasm, picked, args = [], input, write, prepare,
 }) {
-  let status = null;
+  let ended;
+  let failed;
+  const end = new Promise((resolve, reject) => { ended = resolve; failed = reject; });
+  let files = null;
   const unreadable = new Set();
   const opened = [];
   const instance = await factory({
@@ -218,20 +230,22 @@ export async function runEngine({
       } };
       FS.mkdir(LEAGUE);
       FS.chdir(LEAGUE);
-      module.picked = runFiles(picked, FS, unreadable, opened);
+      files = runFiles(picked, FS, unreadable, opened, failed);
+      module.picked = files;
       if (prepare) prepare(FS);
     }],
+    // The program ends through exit; a main that returns to sleep on a file has not ended.
     quit(code, toThrow) {
-      if (status === null) status = code;
+      if (!files.asleep) ended(code);
       throw toThrow;
     },
     print() {},
     printErr() {},
   });
   const started = performance.now();
-  const returned = instance.callMain(args);
+  instance.callMain(args);
+  const status = await end;
   const ran = performance.now() - started;
-  if (status === null) status = returned;
   return {
     status,
     ran,

@@ -8,7 +8,7 @@ target_link_libraries(quorvel-engine PRIVATE driver quorvel_warnings)
 target_link_options(quorvel-engine PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createQuorvel -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker,node
-  -sDYNAMIC_EXECUTION=0 -sEXPORTED_RUNTIME_METHODS=FS,callMain
+  -sDYNAMIC_EXECUTION=0 -sEXPORTED_RUNTIME_METHODS=FS,callMain -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_IMPORTS=[wait_picked]
   -sINCOMING_MODULE_JS_API=instantiateWasm,preRun,quit,print,printErr,noInitialRun)
 set_target_properties(quorvel-engine PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
