@@ -5,6 +5,7 @@ import { consoleView, counted } from './console.mjs';
 import { cell, lackedKeys, lackedText, leagueTable, rowsInView } from './table.mjs';
 import { checkPicked, failureOf, notice, showFindings } from './notices.mjs';
 import { teamLines } from './bytes.mjs';
+import { listFolder, readerOf } from './reading.mjs';
 
 const $ = (id) => document.getElementById(id);
 const glue = $('glue').textContent;
@@ -24,16 +25,25 @@ let statisticColumns = [];  // the keys that each statistic reads
 let sumsLacking = [];       // the keys that each team's roster lacks, as the engine gives them
 let ready = false;
 let sumsBytes = null;
-let teamsInList = null;  // as the engine counts them, once it has
-let pickedCount = -1;    // -1 while no file is picked
-let pickedPaths = [];
-let listFound = true;    // false once the check finds no team list to run
+// Beyond so many teams the page sums a league but shows no sums or table, which would hold the
+// page's thread and its memory too long.
+const SHOWN_TEAMS = 100000;
+// The last pick, all that the page knows of it: its files, the reading of them, the count of
+// the list's names (null until the worker has counted them), whether there is a list to run,
+// whether the worker has asked for all that a run opens, and the folder's handle where the
+// browser gave one. Nothing of an older pick is kept.
+let pick = {
+  id: 0, files: [], paths: [], reading: null, teams: null, listFound: true, asked: false, dir: null,
+};
+let picks = 0;
+let runs = 0;
+let running = 0;         // the run under way, 0 for none
 let shownStatistic = 0;  // the statistic of the sums shown, 0 for none
-let running = false;
 // Milliseconds of the last pick and of the last run, for the benchmark.
 const times = {};
-// What the worker's messages do during a run; the others are handled the same at any time.
+// The run whose messages are taken, and what they do.
 let during = {};
+let progressBar = 0;
 
 function save(bytes, name, type) {
   const link = document.createElement('a');
@@ -89,13 +99,19 @@ function showSums() {
   $('save-sums').disabled = sumsBytes === null;
 }
 
+// The reading and the run as one: half the bar each.
 function showProgress() {
-  if (teamsInList > 0) $('progress').value = Math.min(1, programConsole.reports() / teamsInList);
+  const { read, of } = pick.reading ? pick.reading.done() : { read: 0, of: 0 };
+  const summed = pick.teams > 0 ? Math.min(1, programConsole.reports() / pick.teams) : 0;
+  $('progress').value = ((of > 0 ? read / of : 1) + summed) / 2;
 }
 
 function offerRun() {
-  $('run').disabled = !ready || running || pickedCount < 0 || !listFound;
+  $('run').disabled = !ready || running !== 0 || pick.id === 0 || !pick.listFound;
 }
+
+// Whether the last pick's league is too big for the page to show its sums.
+const beyondShown = () => pick.teams !== null && pick.teams > SHOWN_TEAMS;
 
 // Clears everything that shows a run, so that nothing of an earlier one stays.
 function clearResults() {
@@ -128,25 +144,46 @@ function failed(message) {
   notice($('notices'), text);
   $('console-fold').open = true;
   ended(text);
-  $('progress').hidden = true;
-  running = false;
-  offerRun();
+  endRun();
   document.body.dataset.status = 'error';
 }
 
+// The run under way is over: its later messages are dropped.
+function endRun() {
+  clearTimeout(progressBar);
+  $('progress').hidden = true;
+  running = 0;
+  during = {};
+  offerRun();
+}
+
+// A run of the last pick: with a folder's handle, of the folder as it is now, listed again;
+// else of the picked files as they were picked, each checked again before its copy is used.
 async function startRun() {
-  if (running || !ready || pickedCount < 0 || !listFound) return;
-  running = true;
+  if (running !== 0 || !ready || pick.id === 0 || !pick.listFound) return;
+  const clicked = performance.now();
+  const run = ++runs;
+  running = run;
   document.body.dataset.status = '';
   offerRun();
-  await posting;
+  if (pick.dir) {
+    const { dir } = pick;
+    let found = { files: [], folders: [] };
+    try {
+      found = await listFolder(dir);
+    } catch {
+      // A folder gone since its pick holds no team list: the run says so.
+    }
+    if (running !== run || pick.dir !== dir) return;
+    picked(found.files, { dir, folders: found.folders, again: true });
+  }
   clearResults();
   const statistic = Number($('statistic').value);
+  const withTable = !beyondShown();
   $('console-fold').open = true;
   // The bar shows only when a league takes more than a moment.
-  const bar = setTimeout(() => { $('progress').hidden = !running; }, 300);
+  progressBar = setTimeout(() => { $('progress').hidden = running !== run; }, 300);
   $('progress').value = 0;
-  const clicked = performance.now();
   let status = '';
   const handlers = {
     output(data) {
@@ -154,7 +191,7 @@ async function startRun() {
       showProgress();
     },
     sums(data) {
-      clearTimeout(bar);
+      clearTimeout(progressBar);
       $('progress').hidden = true;
       sumsBytes = data.sums;
       sumsLacking = data.lacking;
@@ -162,7 +199,13 @@ async function startRun() {
       status = String(data.status);
       programConsole.draw();
       $('save-console').disabled = false;
-      showSums();
+      if (withTable) {
+        showSums();
+      } else {
+        $('save-sums').disabled = sumsBytes === null;
+        notice($('notices'), `The sums are in quorvel.txt, to save: the page shows no sums or `
+          + `league table for more than ${counted(SHOWN_TEAMS, 'team')}.`);
+      }
       for (const path of data.unreadable) {
         notice($('notices'), `The browser could not read ${path}, so the run stopped there. It may `
           + 'have been moved, changed or deleted since it was picked: pick the folder again.');
@@ -170,11 +213,10 @@ async function startRun() {
       Object.assign(times, data.times, { toSums: performance.now() - clicked });
     },
     table(data) {
-      during = {};
       Object.assign(times, data.times);
       table.show(data.names, data.values, data.lacking);
       $('save-csv').disabled = data.names.length === 0;
-      let said = `${counted(data.names.length, 'team')} summed.`;
+      let said = `${counted(withTable ? data.names.length : pick.teams ?? 0, 'team')} summed.`;
       if (data.status !== 0) {
         // The program waits for Enter here; the page has nothing to press, so it says so.
         const lines = programConsole.last(3);
@@ -182,65 +224,75 @@ async function startRun() {
         $('console-end').hidden = !paused;
         // The message stands before the pause, on a line of its own or after a team's report.
         const message = paused ? lines.slice(0, -1).filter((line) => line !== '').at(-1) : '';
-        said = failureOf(message, data.names.length);
+        said = failureOf(message, withTable ? data.names.length : programConsole.reports());
         notice($('notices'), said);
       }
       // The console folds away after a run that went well.
       $('console-fold').open = data.status !== 0;
-      running = false;
-      offerRun();
+      endRun();
+      // The roster checks that follow still belong to this run.
+      if (withTable) during = { run, handlers: { findings: handlers.findings } };
       ended(said);
       times.toTable = performance.now() - clicked;
       document.body.dataset.times = JSON.stringify(times);
       document.body.dataset.status = status;
     },
-    failed(data) {
+    // The roster checks come after the run, once the page has said how it ended.
+    findings(data) {
       during = {};
-      clearTimeout(bar);
+      showFindings($('notices'), $('findings'), data);
+      document.body.dataset.checked = 'yes';
+    },
+    failed(data) {
       failed(data.message);
     },
   };
-
-  during = handlers;
-  worker.postMessage({ type: 'run', statistic });
+  during = { run, handlers };
+  pick.reading.fresh(run);
+  worker.postMessage({ type: 'run', pick: pick.id, run, statistic, table: withTable });
 }
 
-// The picked files go to the worker as they are, unread: a run reads only those that its names
-// open. The browser looks up each file as it goes (some tenths of a millisecond a file), so they
-// go in slices, each a short task, and the page answers meanwhile; a run asked for waits for the
-// last slice.
-let posting = Promise.resolve();
-let picks = 0;
-function picked(list) {
+// A pick: the paths go to the worker, which asks for the files that the list's names open; the
+// page reads those and hands them over. A run of an earlier pick is stopped, and said to be;
+// again, a run's listing of the folder it holds, changes nothing that the page shows.
+function picked(list, { dir = null, folders = [], again = false } = {}) {
   const started = performance.now();
-  const pick = ++picks;
-  teamsInList = null;
-  pickedCount = list.length;
-  pickedPaths = list.map((file) => file.path);
-  listFound = true;
+  const stopped = running !== 0 && !again;
+  if (stopped) endRun();
+  pick.reading?.stop();
+  const id = ++picks;
+  const current = {
+    id, files: list, paths: list.map((file) => file.path), reading: null, teams: null,
+    listFound: true, asked: false, dir,
+  };
+  current.reading = readerOf(list, (items, buffers) => {
+    worker.postMessage({ type: 'have', pick: id, items }, buffers);
+  }, {
+    onDone() {
+      if (current.teams === null || !current.asked) return;
+      times.readAhead = performance.now() - started;
+      document.body.dataset.files = 'ready';
+    },
+  });
+  pick = current;
+  worker.postMessage({ type: 'pick', pick: id, paths: current.paths, folders });
+  if (again) return;
   $('check').replaceChildren();
   clearResults();
   document.body.dataset.status = '';
   document.body.dataset.files = '';
   $('picked').textContent = `${counted(list.length, 'file')} picked.`;
+  $('reads').textContent = dir
+    ? 'The page holds this folder: each run reads its files as they are then, so a roster mended '
+      + 'since is read mended.'
+    : 'Each run reads the files as they were picked: after changing one, pick the folder again.';
+  if (stopped) {
+    const text = 'The run of the folder picked before was stopped by this pick.';
+    notice($('notices'), text);
+    $('said').textContent = text;
+  }
+  times.pick = performance.now() - started;
   offerRun();
-  posting = new Promise((done) => {
-    const slice = (from, size) => {
-      if (pick !== picks) return done();
-      const sliceStarted = performance.now();
-      worker.postMessage({ type: 'files', files: list.slice(from, from + size), first: from === 0 });
-      const took = performance.now() - sliceStarted;
-      if (from + size < list.length) {
-        // As many a slice as take about 30 ms.
-        setTimeout(slice, 0, from + size, Math.max(10, Math.min(2000, Math.round(size * 30 / Math.max(took, 1)))));
-      } else {
-        worker.postMessage({ type: 'picked' });
-        times.pick = performance.now() - started;
-        done();
-      }
-    };
-    slice(0, 50);
-  });
 }
 
 // A File picked in a folder carries its path from the folder's own name; the engine wants it
@@ -280,6 +332,20 @@ async function fromDrop(items) {
 }
 
 $('folder').onchange = (event) => picked(fromInput(event.target.files, true));
+// Where the browser lets the page hold the folder, "Pick the folder" asks for that, so that
+// every run reads the files as they are then.
+$('folder').onclick = (event) => {
+  if (typeof window.showDirectoryPicker !== 'function') return;
+  event.preventDefault();
+  window.showDirectoryPicker().then(async (dir) => {
+    const { files, folders } = await listFolder(dir);
+    picked(files, { dir, folders });
+  }).catch((error) => {
+    if (error.name !== 'AbortError') {
+      notice($('check'), `The folder could not be listed (${error.message}). Pick it once more.`);
+    }
+  });
+};
 $('files').onchange = (event) => picked(fromInput(event.target.files, false));
 const drop = $('drop');
 drop.ondragover = (event) => { event.preventDefault(); drop.classList.add('over'); };
@@ -310,6 +376,7 @@ $('save-sums').onclick = () => save(sumsBytes, 'quorvel.txt', 'text/plain');
 $('save-csv').onclick = () => save(table.csv(), 'quorvel-league.csv', 'text/csv');
 $('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
 
+// Messages of the last pick; a run's also of the run under way. Every other is dropped.
 const always = {
   ready(data) {
     const select = $('statistic');
@@ -322,26 +389,32 @@ const always = {
     ready = true;
     offerRun();
   },
-  // The roster checks come after the run, once the page has said how it ended.
-  findings(data) {
-    showFindings($('notices'), $('findings'), data);
-    document.body.dataset.checked = 'yes';
-  },
   teams(data) {
-    teamsInList = data.count;
-    listFound = checkPicked($('check'), pickedPaths, data);
+    pick.teams = data.count;
+    pick.listFound = checkPicked($('check'), pick.paths, data);
+    if (beyondShown()) {
+      notice($('check'), `teams.dir lists ${counted(pick.teams, 'name')}, more than the page can `
+        + 'show: "Add it up" sums them all into quorvel.txt, to save, and shows the console, but '
+        + 'no sums table, league table or roster checks.');
+    }
     offerRun();
   },
-  prepared(data) {
-    Object.assign(times, data.times);
-    document.body.dataset.files = 'ready';
+  want(data) {
+    if (data.all) pick.asked = true;
+    pick.reading.want(data.indexes);
   },
   failed(data) { failed(data.message); },
 };
-worker.onmessage = ({ data }) => (during[data.type] ?? always[data.type])?.(data);
+worker.onmessage = ({ data }) => {
+  if (data.pick !== undefined && data.pick !== pick.id) return;
+  if (data.run !== undefined && data.run > 0) {
+    if (data.run === during.run) during.handlers[data.type]?.(data);
+    return;
+  }
+  always[data.type]?.(data);
+};
 worker.onerror = (event) => {
   event.preventDefault();
-  during = {};
   failed(event.message || 'the page\'s worker failed');
 };
 worker.postMessage({ type: 'init', glue });

@@ -1,27 +1,31 @@
 // The page's worker, joined after the Emscripten glue, the byte helpers and engine.mjs into one
-// classic script: it runs the engine for the page, so that the page never waits on it, and
-// reads the picked files for it, only those that names open and each only as far as a run
-// goes. Messages in: {type: 'init', glue}; {type: 'files', files: [{path, file}], first}, the
-// picked File objects in slices, then {type: 'picked'} after the last; {type: 'run', statistic}.
+// classic script: it runs the engine for the page, so that the page never waits on it, over the
+// bytes of the picked files that the page reads and hands over. Every message but the first
+// two carries the pick it belongs to (pick), and those of a run the run too (run); a new pick
+// drops everything of the one before, and nothing of an older pick is answered.
+// Messages in: {type: 'init', glue}; {type: 'pick', pick, paths, folders}, the picked files'
+// paths, and folders where the picker tells of them; {type: 'have', pick, items}, the files
+// that the page has read, each {i, run, bytes, file, size, unreadable}: the first BLOCK bytes
+// (the whole file when fewer), with the File itself where the file may be longer or bytes are
+// left out, and its size as picked, or that reading it failed, as of run (a file only checked
+// comes with neither; runs count from 1, the reading before any from 0); {type:
+// 'run', pick, run, statistic, table}.
 // Messages out: {type: 'ready', statistics, columns}, columns holding the keys that each
-// statistic reads; {type: 'teams', count, unmatched, unmatchedCount} once the team list's names
+// statistic reads; {type: 'want', pick, indexes}, the files that a pass over the list opens, in
+// order; {type: 'teams', pick, count, unmatched, unmatchedCount} once the team list's names
 // are counted (count null when it cannot be read), with the first names that open nothing and
-// how many do; then {type: 'prepared'} once the first part of each roster it names is read
-// ahead; {type: 'output', bytes} as the program writes; {type: 'sums', status, sums,
-// unreadable, lacking} when the run ends, then {type: 'table', status, names, values, lacking},
-// the league table of the same run, values holding each team's 25 sums in a row and lacking
-// the keys of the columns that its header lacks ("Abl,Min", or "-"), then {type: 'findings',
-// findings, count, rosters, ignoring}, what may make the rosters' sums wrong, in how many
-// rosters, and in how many the header names columns that are ignored; and {type: 'failed',
-// message} when the engine itself fails.
+// how many do; {type: 'output', pick, run, bytes} as the program writes; {type: 'sums', pick,
+// run, status, sums, unreadable, lacking} when the run ends, then {type: 'table', pick, run,
+// status, names, values, lacking}, the league table of the same run (none without table),
+// values holding each team's 25 sums in a row and lacking the keys of the columns that its
+// header lacks ("Abl,Min", or "-"), then {type: 'findings', pick, run, findings, count,
+// rosters, ignoring}, what may make the rosters' sums wrong, in how many rosters, and in how
+// many the header names columns that are ignored; and {type: 'failed', pick, run, message}
+// when the engine itself fails.
 /* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, shownLine,
    wasmBytesOf, TABLE */
 
 let wasm = null;
-let arriving = [];
-let picked = { files: [], index: indexPaths([]) };
-let pickings = 0;  // counts the picks, so that reading ahead for an older one stops
-let readingAhead = Promise.resolve();
 const STATISTICS = 25;
 // Names that open nothing, named to the page before a run, and roster findings listed.
 const SHOWN_UNMATCHED = 20;
@@ -39,55 +43,88 @@ function teamNames(bytes) {
     start = end + 1;
   }
 }
-// Reads ahead of a run: at most so many at once, and so many bytes in all.
-const READS_AT_ONCE = 16;
-const READ_AHEAD = 256 * 1024 * 1024;
 
-// A picked File as the engine takes it. A run reads from what was read ahead of it, else a
-// slice at a time, synchronously, as a worker may.
-const fileReader = new FileReaderSync();
-function fileOfPicked({ path, file }) {
-  const picked = { path, size: file.size, file, ahead: null };
-  picked.read = (at, count) => {
-    const { ahead } = picked;
-    if (ahead && (at + count <= ahead.length || ahead.length === picked.size)) {
-      return ahead.subarray(at, at + count);
-    }
-    return new Uint8Array(fileReader.readAsArrayBuffer(file.slice(at, at + count)));
+// What the worker holds of a pick: each file's path, and once the page has read it its bytes,
+// its File where needed, and the run as of which they hold (-1 before any); the passes waiting
+// for a file, and the engine's passes, one after another.
+function pickOf(id, paths, folders) {
+  return {
+    id,
+    files: paths.map((path) => ({
+      path, size: 0, bytes: null, file: null, unreadable: false, run: -1, wanted: false,
+    })),
+    index: indexPaths(paths, folders),
+    waiting: [],
+    passes: Promise.resolve(),
   };
-  return picked;
+}
+let pick = pickOf(0, [], []);
+
+// A run reads what the page handed over, and past it from the File, a slice at a time,
+// synchronously, as a worker may. The browser fails a read of a file changed since its pick.
+const fileReader = new FileReaderSync();
+function readerOf(entry) {
+  return {
+    path: entry.path,
+    get size() { return entry.size; },
+    read(at, count) {
+      if (entry.unreadable) throw new Error(`${entry.path} cannot be read`);
+      const { bytes, file } = entry;
+      if (bytes && (at + count <= bytes.length || !file)) return bytes.subarray(at, at + count);
+      return new Uint8Array(fileReader.readAsArrayBuffer(file.slice(at, at + count)));
+    },
+  };
 }
 
-// Reads the first block of each of files, as much as a roster's reader asks for first, a few at
-// a time and within a bound on the bytes held, unless a newer pick comes meanwhile.
-async function readAhead(files, picking) {
-  let room = READ_AHEAD;
-  let next = 0;
-  const lane = async () => {
-    while (next < files.length && picking === pickings) {
-      const file = files[next++];
-      const size = Math.min(file.size, BLOCK);
-      if (file.ahead || size > room) continue;
-      room -= size;
-      try {
-        file.ahead = new Uint8Array(await file.file.slice(0, size).arrayBuffer());
-      } catch {
-        room += size;  // the run's own reading reports it
-      }
-    }
+// Takes in what the page has read, and wakes the passes that waited for it.
+function have(items) {
+  for (const { i, run, bytes, file, size, unreadable } of items) {
+    const entry = pick.files[i];
+    if (run < entry.run) continue;
+    entry.run = run;
+    entry.unreadable = Boolean(unreadable);
+    if (bytes) entry.bytes = bytes;
+    if (file) entry.file = file;
+    if (bytes || file) entry.size = size;
+  }
+  const still = [];
+  for (const waiter of pick.waiting) {
+    if (pick.files[waiter.i].run >= waiter.run) waiter.resolve();
+    else still.push(waiter);
+  }
+  pick.waiting = still;
+}
+
+// Asks the page for the files at indexes that it has not been asked for.
+function want(current, indexes) {
+  const asked = indexes.filter((i) => !current.files[i].wanted);
+  for (const i of asked) current.files[i].wanted = true;
+  if (asked.length > 0) postMessage({ type: 'want', pick: current.id, indexes: asked });
+}
+
+// The pick's files as a pass of the engine reads them: waits, where waits(i), until file i has
+// come as of run.
+function pickedFor(current, run, waits = () => true) {
+  return {
+    files: current.files.map(readerOf),
+    index: current.index,
+    wait(i) {
+      if (current.files[i].run >= run || !waits(i)) return null;
+      want(current, [i]);
+      return new Promise((resolve) => { current.waiting.push({ i, run, resolve }); });
+    },
   };
-  await Promise.all(Array.from({ length: READS_AT_ONCE }, lane));
 }
 
 // Output goes to the page in batches, a few a second, as a long run makes it.
-function batcher() {
+function batcher(tag) {
   let pieces = [];
   let last = 0;
   const flush = () => {
     if (pieces.length === 0) return;
     const bytes = join(pieces);
     pieces = [];
-    postMessage({ type: 'output', bytes }, [bytes.buffer]);
+    postMessage({ type: 'output', ...tag, bytes }, [bytes.buffer]);
   };
   const write = (bytes) => {
     pieces.push(bytes);
@@ -140,32 +177,36 @@ function tableOf(bytes) {
 }
 
 // One run gives both the sums and the league table of every statistic, so that the table holds
-// exactly the teams of the run, each roster read once.
-async function run(statistic) {
-  const output = batcher();
+// exactly the teams of the run, each roster read once; without table, the sums alone.
+async function run(current, { run: runId, statistic, table }) {
+  const tag = { pick: current.id, run: runId };
+  const output = batcher(tag);
   const started = performance.now();
   const result = await runEngine({
-    factory: createQuorvel, wasm, picked, args: ['--league-table', TABLE],
-    input: answered(`${statistic}\n`), write: output.write,
+    factory: createQuorvel, wasm, picked: pickedFor(current, runId),
+    args: table ? ['--league-table', TABLE] : [], input: answered(`${statistic}\n`),
+    write: output.write,
   });
+  if (current !== pick) return;
   output.flush();
   const { names, values, lacking } = tableOf(result.table);
   postMessage({
-    type: 'sums', status: result.status, sums: result.sums, unreadable: result.unreadable,
+    type: 'sums', ...tag, status: result.status, sums: result.sums, unreadable: result.unreadable,
     lacking, times: { sum: performance.now() - started, sumRan: result.ran },
   });
-  postMessage({ type: 'table', status: result.status, names, values, lacking }, [values.buffer]);
-  postMessage({ type: 'findings', ...await checkRosters() });
+  postMessage({ type: 'table', ...tag, status: result.status, names, values, lacking },
+    [values.buffer]);
+  if (table) postMessage({ type: 'findings', ...tag, ...await checkRosters(current, runId) });
 }
 
 // What may make the rosters' sums wrong, by the roster library's checks: the first of the
 // findings, {team, line, what} each, how many there are, how many rosters may sum wrong and in
 // how many only columns are ignored.
-async function checkRosters() {
+async function checkRosters(current, runId) {
   const pieces = [];
   await runEngine({
-    factory: createQuorvel, wasm, picked, args: ['--check-rosters'], input: answered(''),
-    write: (bytes) => pieces.push(bytes),
+    factory: createQuorvel, wasm, picked: pickedFor(current, runId), args: ['--check-rosters'],
+    input: answered(''), write: (bytes) => pieces.push(bytes),
   });
   const lines = teamNames(join(pieces)).filter((line) => line !== '');
   const wrong = new Set();
@@ -182,24 +223,28 @@ async function checkRosters() {
   };
 }
 
-// Counts the names of the team list, as the program's own list reader finds them, and reads
-// ahead the rosters that they open.
-async function survey() {
-  const picking = pickings;
+// Counts the names of the team list, as the program's own list reader finds them, and asks the
+// page for the rosters that they open. The list is the first file the pass opens, and the only
+// one it reads.
+async function survey(current) {
   const pieces = [];
+  let opens = 0;
   const surveyed = await runEngine({
-    factory: createQuorvel, wasm, picked, args: ['--survey-teams'], input: answered(''),
-    write: (bytes) => pieces.push(bytes),
+    factory: createQuorvel, wasm, picked: pickedFor(current, 0, () => opens++ === 0),
+    args: ['--survey-teams'], input: answered(''), write: (bytes) => pieces.push(bytes),
   });
+  if (current !== pick) return;
   const lines = teamNames(join(pieces));
   const count = surveyed.status === 0 ? Number(lines.pop()) : null;
   postMessage({
-    type: 'teams', count, unmatched: count === null ? [] : lines.slice(0, SHOWN_UNMATCHED),
+    type: 'teams', pick: current.id, count,
+    unmatched: count === null ? [] : lines.slice(0, SHOWN_UNMATCHED),
     unmatchedCount: count === null ? 0 : lines.length,
   });
-  const started = performance.now();
-  readingAhead = readAhead([...new Set(surveyed.opened)].map((i) => picked.files[i]), picking)
-    .then(() => postMessage({ type: 'prepared', times: { readAhead: performance.now() - started } }));
+  // Asked even for none, so that the page knows when it has read all that a run will open.
+  const opened = [...new Set(surveyed.opened)].filter((i) => !current.files[i].wanted);
+  for (const i of opened) current.files[i].wanted = true;
+  postMessage({ type: 'want', pick: current.id, indexes: opened, all: true });
 }
 
 // The menu's statistic names, as the program shows them: a run over an empty league.
@@ -225,31 +270,38 @@ async function statisticColumns() {
     .map((line) => (line.trim() === '-' ? [] : line.trim().split(',')));
 }
 
-async function handle(data) {
-  if (data.type === 'init') {
-    wasm = await WebAssembly.compile(wasmBytesOf(data.glue));
-    postMessage({ type: 'ready', statistics: await statistics(), columns: await statisticColumns() });
-  } else if (data.type === 'files') {
-    arriving.push(...data.files);
-  } else if (data.type === 'picked') {
-    picked = {
-      files: arriving.map(fileOfPicked),
-      index: indexPaths(arriving.map((file) => file.path)),
-    };
-    arriving = [];
-    await survey();
-  } else if (data.type === 'run') {
-    await readingAhead;
-    await run(data.statistic);
-  }
+// Runs pass after the passes before it, whether or not they failed, and tells the page of its
+// own failure, unless a newer pick has come meanwhile.
+function after(before, pass, current, runId) {
+  const next = before.catch(() => {}).then(pass);
+  next.catch((error) => {
+    if (current !== pick) return;
+    postMessage({
+      type: 'failed', pick: current.id, run: runId,
+      message: String(error && error.message ? error.message : error),
+    });
+  });
+  return next;
 }
 
-// One message at a time, in order, so that a run sees the files picked before it. A new pick
-// stops the reading ahead for the one before at once.
-let queue = Promise.resolve();
+// The engine's passes over a pick run one after another, each once the engine is compiled. A
+// new pick starts from nothing, and the passes of the old one that wait for a file are never
+// woken: nothing of them reaches the page.
+let engine = Promise.resolve();
 onmessage = ({ data }) => {
-  if (data.type === 'files' && data.first) pickings++;
-  queue = queue.then(() => handle(data)).catch((error) => {
-    postMessage({ type: 'failed', message: String(error && error.message ? error.message : error) });
-  });
+  if (data.type === 'init') {
+    engine = after(engine, async () => {
+      wasm = await WebAssembly.compile(wasmBytesOf(data.glue));
+      postMessage({ type: 'ready', statistics: await statistics(), columns: await statisticColumns() });
+    }, pick, -1).catch(() => {});
+  } else if (data.type === 'pick') {
+    const current = pickOf(data.pick, data.paths, data.folders ?? []);
+    pick = current;
+    current.passes = after(engine, () => survey(current), current, -1);
+  } else if (data.pick === pick.id && data.type === 'have') {
+    have(data.items);
+  } else if (data.pick === pick.id && data.type === 'run') {
+    const current = pick;
+    current.passes = after(current.passes, () => run(current, data), current, data.run);
+  }
 };

@@ -1,0 +1,148 @@
+// The page's reading of the picked files: only those that a pass of the engine opens, each as
+// far as a roster's reader asks for first, on the page's own thread, where the browser reads a
+// picked file fastest; the bytes go to the worker without a copy. And the picker's folder,
+// where the browser lets the page hold it, listed anew for every run.
+
+// Reads at once: few enough for a browser allowed 1,024 open files.
+const READS_AT_ONCE = 32;
+// Bytes read of each file at first, as much as a roster's reader asks for first, and in all.
+const FIRST_READ = 65536;
+const READ_AHEAD = 256 * 1024 * 1024;
+
+// Returns the reader of files ([{path, file}] or [{path, handle}]), which hands what it reads to
+// send(items, buffers) in batches, the buffers to be moved: the reading before any run is as of
+// run 0. want(indexes) reads those files
+// that have not been read, in order; fresh(run) makes every file read so far be read again as
+// of run, or only checked where its copy is kept, since the browser fails a read of a file
+// changed after its pick; done() tells how many of the files wanted are read as of the last
+// run, and of how many; stop() ends the reading at once. Each item is {i, run, bytes, file,
+// size, unreadable}: the first bytes, with the File where it may be longer or its bytes are left
+// out for room, and its size; or no bytes and no File where only checked.
+export function readerOf(files, send, { onDone = () => {} } = {}) {
+  const asOf = new Float64Array(files.length).fill(-1);  // the run of the worker's copy
+  const kept = new Uint8Array(files.length);              // 1 once the worker has a copy
+  const queued = new Uint8Array(files.length);
+  const inFlight = new Uint8Array(files.length);
+  const wanted = new Uint8Array(files.length);
+  const order = [];  // the files wanted, in the order wanted
+  let queue = [];
+  let next = 0;
+  let reading = 0;
+  let run = 0;
+  let room = READ_AHEAD;
+  let stopped = false;
+  let items = [];
+  let buffers = [];
+  let flushing = false;
+
+  const flush = () => {
+    flushing = false;
+    if (stopped || items.length === 0) return;
+    send(items, buffers);
+    items = [];
+    buffers = [];
+  };
+  const done = () => {
+    let read = 0;
+    for (const i of order) if (asOf[i] >= run) read++;
+    return { read, of: order.length };
+  };
+  const readOne = async (i, asOfRun) => {
+    const item = { i, run: asOfRun };
+    try {
+      const file = files[i].file ?? await files[i].handle.getFile();
+      if (kept[i]) {
+        await file.slice(0, 1).arrayBuffer();
+      } else {
+        if (room >= FIRST_READ) {
+          item.bytes = new Uint8Array(await file.slice(0, FIRST_READ).arrayBuffer());
+          room -= item.bytes.length;
+        }
+        // The size as picked, here, where the browser took the file's measure.
+        item.size = item.bytes?.length ?? 0;
+        if (item.size === FIRST_READ || !item.bytes) {
+          item.file = file;
+          item.size = file.size;
+        }
+      }
+      kept[i] = 1;
+    } catch {
+      item.unreadable = true;
+      kept[i] = 0;
+    }
+    if (stopped) return;
+    asOf[i] = Math.max(asOf[i], asOfRun);
+    items.push(item);
+    if (item.bytes) buffers.push(item.bytes.buffer);
+    if (items.length >= 256) flush();
+    else if (!flushing) {
+      flushing = true;
+      setTimeout(flush, 0);
+    }
+    // Read before the run that came meanwhile: read, or checked, once more for it.
+    if (asOf[i] < run && !queued[i]) {
+      queued[i] = 1;
+      queue.push(i);
+    }
+  };
+  const pump = () => {
+    while (!stopped && reading < READS_AT_ONCE && next < queue.length) {
+      const i = queue[next++];
+      queued[i] = 0;
+      if (asOf[i] >= run || inFlight[i]) continue;
+      reading++;
+      inFlight[i] = 1;
+      readOne(i, run).finally(() => {
+        reading--;
+        inFlight[i] = 0;
+        pump();
+      });
+    }
+    if (next === queue.length) {
+      queue = [];
+      next = 0;
+      if (reading === 0 && !stopped) {
+        flush();
+        onDone();
+      }
+    }
+  };
+  return {
+    want(indexes) {
+      for (const i of indexes) {
+        if (wanted[i]) continue;
+        wanted[i] = 1;
+        order.push(i);
+        queued[i] = 1;
+        queue.push(i);
+      }
+      pump();
+    },
+    fresh(asOfRun) {
+      run = asOfRun;
+      queue = queue.slice(next);
+      next = 0;
+      queue = [...order.filter((i) => !queued[i] && !inFlight[i]), ...queue];
+      for (const i of queue) queued[i] = 1;
+      pump();
+    },
+    done,
+    stop() {
+      stopped = true;
+    },
+  };
+}
+
+// Returns the files under the folder handle dir, each {path, handle} with "/" between folders,
+// and the folders under it.
+export async function listFolder(dir, prefix = '', found = { files: [], folders: [] }) {
+  for await (const [name, handle] of dir.entries()) {
+    if (handle.kind === 'file') {
+      found.files.push({ path: prefix + name, handle });
+    } else {
+      found.folders.push(prefix + name);
+      await listFolder(handle, `${prefix}${name}/`, found);
+    }
+  }
+  return found;
+}
