@@ -8,10 +8,15 @@ prints the ratios of the medians:
 - a sort of the league table (by goals, and by team name) against the click to the sums;
 - the longest task on the page's thread from the click to the last sort, in milliseconds;
 - the renderer's peak resident memory, as a process (VmHWM), in MB, each in a browser of its
-  own: the 10,000 teams picked, run, sorted and scrolled; 20,000 teams; a team list of 100 MB
-  (100,000 names, each padded with white space to 1,000 bytes); one name of 100 MiB;
+  own: the 10,000 teams picked, run, sorted, scrolled and saved; 20,000 teams; a team list of
+  100 MB (100,000 names, each padded with white space to 1,000 bytes); a million names of 100
+  bytes; one name of 100 MiB; with the longest task from the click;
 - a list of 4,000 names each in another letter case than its file, against the same list in
-  exact case, through quorvel-cli.mjs and in the page.
+  exact case, through quorvel-cli.mjs and in the page;
+- from the pick, with "Add it up" clicked as soon as it is offered, to the frame that shows the
+  sums, against a bare page of ours that reads the whole of every picked file, from its pick;
+- the longest task on the page's thread after the pick's own, through the run, and through the
+  results shown, sorted and saved at a million names.
 Also the page's size.
 
 usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7)
@@ -99,6 +104,70 @@ requestAnimationFrame(() => { m.sorted = performance.now() - started; });
 """
 
 
+# A bare page: it reads the whole of every picked file on its own thread, so many at a time, and
+# notes when the last read ends, from its pick.
+BARE = """<!DOCTYPE html><meta charset="utf-8"><title>bare</title>
+<input type="file" id="folder" webkitdirectory multiple>
+<script>
+document.getElementById('folder').onchange = async (event) => {
+  const picked = performance.now();
+  const files = [...event.target.files];
+  let next = 0;
+  const lane = async () => {
+    while (next < files.length) await files[next++].arrayBuffer();
+  };
+  await Promise.all(Array.from({ length: 32 }, lane));
+  document.body.dataset.read = String(performance.now() - picked);
+};
+</script>"""
+# Clicks "Add it up" as soon as the pick offers it, and notes the pick and the frame that first
+# shows the sums. It listens after the page's own handler, which takes the pick first.
+PICK_AND_CLICK = """
+const m = window.bench;
+m.sums = 0; m.picked = 0; m.clicked = 0;
+const folder = document.getElementById('folder');
+folder.addEventListener('change', () => {
+  m.picked = performance.now();
+  const run = document.getElementById('run');
+  const click = () => {
+    if (run.disabled) { setTimeout(click, 0); return; }
+    m.clicked = performance.now();
+    run.click();
+    const frame = () => {
+      if (document.getElementById('sums').tBodies[0].rows.length > 0) m.sums = performance.now();
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  };
+  click();
+}, { once: true });
+"""
+
+
+def bare_read_ms(driver, bare_page, where):
+    driver.get("file://" + bare_page)
+    driver.find_element(By.ID, "folder").send_keys(where)
+    while not driver.execute_script("return document.body.dataset.read"):
+        time.sleep(0.02)
+    return float(driver.execute_script("return document.body.dataset.read"))
+
+
+def pick_to_sums_ms(driver, where):
+    """From the pick to the sums' frame, with the click at once; and the longest task after the
+    pick's own until then."""
+    driver.get("file://" + page_path)
+    driver.execute_script(WATCH)
+    while driver.execute_script("return document.getElementById('statistic').options.length") != 25:
+        time.sleep(0.05)
+    driver.execute_script(PICK_AND_CLICK)
+    driver.find_element(By.ID, "folder").send_keys(where)
+    while not driver.execute_script("return window.bench.sums && document.body.dataset.status"):
+        time.sleep(0.02)
+    bench = driver.execute_script("return window.bench")
+    after = [d for t, d in bench["tasks"] if t > bench["clicked"]]
+    return bench["sums"] - bench["picked"], max(after, default=0)
+
+
 def pick(driver, where):
     driver.execute_script("document.body.dataset.status = ''; document.body.dataset.files = ''; "
                           "document.getElementById('folder').value = ''; "
@@ -137,17 +206,23 @@ def open_page():
 
 
 def peak_of_one_run(where):
-    """The renderer's peak memory over one pick, run, two sorts and a scroll in a new browser,
-    and the run's status."""
+    """The renderer's peak memory over one pick, run, two sorts, a scroll and the saves in a new
+    browser, the run's status, and the longest task on the page's thread from the click on."""
     driver = open_page()
     try:
-        page_run(driver, where)
+        bench, _ = page_run(driver, where)
         sorted_ms(driver, 18)
         sorted_ms(driver, 0)
         driver.execute_script("const view = document.getElementById('league-view');"
                               "view.scrollTop = view.scrollHeight / 2;")
-        time.sleep(0.5)
-        return renderer_peak_mb(), driver.execute_script("return document.body.dataset.status")
+        for button in ("save-sums", "save-console", "save-csv"):
+            driver.execute_script("const b = document.getElementById(arguments[0]);"
+                                  "if (!b.disabled) b.click();", button)
+        time.sleep(1)
+        tasks = driver.execute_script("return window.bench.tasks")
+        longest = max([d for t, d in tasks if t >= bench["clicked"]], default=0)
+        return (renderer_peak_mb(), driver.execute_script("return document.body.dataset.status"),
+                longest)
     finally:
         driver.quit()
 
@@ -160,6 +235,7 @@ def hostile_folders():
     roster = os.path.join(folder, "t00001.txt")
     made = {"20,000 teams": many}
     for name, text in (("a 100 MB team list", ("a.txt" + " " * 994 + "\n") * 100_000),
+                       ("a million names", ("./" * 47 + "a.txt\n") * 1_000_000),
                        ("a name of 100 MiB", "a.txt\n" + "N" * 100 * 1024 * 1024 + "\na.txt\n")):
         where = folder + "-" + name.replace(" ", "-").replace(",", "")
         if not os.path.exists(os.path.join(where, "teams.dir")):
@@ -171,12 +247,24 @@ def hostile_folders():
     return made
 
 
+bare_page = os.path.join(os.path.dirname(page_path), "bench-bare.html")
+with open(bare_page, "w", encoding="utf-8") as f:
+    f.write(BARE)
 driver = open_page()
 try:
     samples = {key: [] for key in ("native", "sumRan", "toSums", "toTable", "sortGoals",
                                    "sortTeam", "longest", "pick", "readAhead", "cliExact", "cliCase",
-                                   "pageExact", "pageCase")}
+                                   "pageExact", "pageCase", "bare", "pickToSums", "pickLongest")}
     for _ in range(rounds):
+        samples["bare"].append(bare_read_ms(driver, bare_page, folder))
+        to_sums, longest = pick_to_sums_ms(driver, folder)
+        samples["pickToSums"].append(to_sums)
+        samples["pickLongest"].append(longest)
+        driver.get("file://" + page_path)
+        driver.execute_script(WATCH)
+        while driver.execute_script(
+                "return document.getElementById('statistic').options.length") != 25:
+            time.sleep(0.05)
         samples["native"].append(timed_ms([native], folder))
         bench, times = page_run(driver, folder)
         samples["sumRan"].append(times["sumRan"])
@@ -202,13 +290,17 @@ for name, where in hostile_folders().items():
 median = {key: statistics.median(values) for key, values in samples.items()}
 print(f"{rounds} rounds on 10,000 teams; medians in ms: " +
       ", ".join(f"{k} {v:.0f}" for k, v in median.items()))
+print(f"pick to the sums, clicked at once / a bare page's reading of every file: "
+      f"{median['pickToSums'] / median['bare']:.2f}")
+print(f"longest task after the pick's own, to the sums:       {median['pickLongest']:.0f} ms")
 print(f"engine's run in the page / native run:               {median['sumRan'] / median['native']:.2f}")
 print(f"click to the whole table / click to the sums:        {median['toTable'] / median['toSums']:.2f}")
 print(f"a sort by goals / click to the sums:                 {median['sortGoals'] / median['toSums']:.2f}")
 print(f"a sort by team / click to the sums:                  {median['sortTeam'] / median['toSums']:.2f}")
 print(f"longest task on the page's thread:                   {median['longest']:.0f} ms")
-for name, (peak, status) in peaks.items():
-    print(f"renderer's peak resident memory, {name + ':':23}{peak} MB, status {status}")
+for name, (peak, status, longest) in peaks.items():
+    print(f"renderer's peak resident memory, {name + ':':23}{peak} MB, status {status}, "
+          f"longest task from the click {longest:.0f} ms")
 print(f"4,000 names in other case / exact, quorvel-cli.mjs:  {median['cliCase'] / median['cliExact']:.2f}")
 print(f"4,000 names in other case / exact, in the page:      {median['pageCase'] / median['pageExact']:.2f}")
 print(f"pick to every file with the worker:                  {median['pick']:.0f} ms")

@@ -484,6 +484,209 @@ def check_league_table(page, work, failures, name, files):
     drawn_as(by_goals, "sorted by goals and scrolled")
 
 
+def pick_folder(page, folder):
+    """Picks folder through the folder input, over whatever the page holds, and waits for the
+    pick to be said."""
+    d = page.driver
+    d.execute_script("document.getElementById('folder').value = '';"
+                     "document.getElementById('picked').textContent = ''")
+    d.find_element(By.ID, "folder").send_keys(folder)
+    while not page.text("picked").endswith(" picked."):
+        time.sleep(0.02)
+
+
+def wait_for_status(page, seconds=60):
+    deadline = time.time() + seconds
+    while not page.driver.execute_script("return document.body.dataset.status"):
+        if time.time() > deadline:
+            raise RuntimeError("the run did not end")
+        time.sleep(0.05)
+    return page.driver.execute_script("return document.body.dataset.status")
+
+
+def rosters(count):
+    """count rosters r00000.txt... made of the fixtures, and a team list of them all."""
+    made = [fixture("a.txt"), fixture("b.txt"), fixture("nogls.txt")]
+    files = {f"r{i:05d}.txt": made[i % 3] for i in range(count)}
+    files["teams.dir"] = " ".join(sorted(files)).encode()
+    return files
+
+
+def check_picks(page, work, failures):
+    """Each run belongs to its pick: a new pick during the reading of an old one, whose run sees
+    only the new files; a first pick without a team list and a second with one; a new pick
+    during a slow run, after which nothing of that run appears, waited for until it would have
+    ended."""
+    d = page.driver
+    where = page.url.split(":")[0]
+    a, b = fixture("a.txt"), fixture("b.txt")
+
+    def problem(text):
+        failures.append(f"{where} {text}")
+
+    def sums_rows():
+        return [row[:2] for row in page.rows("sums")]
+
+    def expect_native(name, folder, native_folder):
+        status, out, sums = native_run(native_folder, b"18\n")
+        got = wait_for_status(page)
+        if got != str(status) or sums_rows() != [[t, s] for t, s in team_lines(sums)] or \
+                page.save("save-console", "quorvel-console.txt") != out:
+            problem(f"{name}: status {got}, sums {sums_rows()}, expected {status}, "
+                    f"{team_lines(sums)}")
+
+    # The second pick names a roster of the first one's only; it opens nothing.
+    many = make_folder(os.path.join(work, "picks", "many"), rosters(3000))
+    second = {"teams.dir": b"b1.txt r00000.txt", "b1.txt": b, "other.txt": a}
+    few = make_folder(os.path.join(work, "picks", "few"), second)
+    native_few = make_folder(os.path.join(work, "picks", "few-native"), second)
+    d.get(page.url)
+    while d.execute_script("return document.getElementById('statistic').options.length") != 25:
+        time.sleep(0.05)
+    pick_folder(page, many)
+    pick_folder(page, few)
+    d.find_element(By.ID, "run").click()
+    expect_native("a pick during the reading of another", few, native_few)
+    if page.text("picked") != "3 files picked.":
+        problem(f"a pick during the reading of another: {page.text('picked')!r}")
+
+    # No team list in the first pick, one in the second: the second's check is its own.
+    bare = dict(rosters(2000))
+    del bare["teams.dir"]
+    nolist = make_folder(os.path.join(work, "picks", "nolist"), bare)
+    withlist = {"teams.dir": b"a.txt b.txt", "a.txt": a, "b.txt": b}
+    listed = make_folder(os.path.join(work, "picks", "listed"), withlist)
+    d.get(page.url)
+    while d.execute_script("return document.getElementById('statistic').options.length") != 25:
+        time.sleep(0.05)
+    pick_folder(page, nolist)
+    pick_folder(page, listed)
+    time.sleep(1.5)
+    if page.text("check") != "" or not d.find_element(By.ID, "run").is_enabled():
+        problem(f"a list after none: the check says {page.text('check')!r}")
+    d.find_element(By.ID, "run").click()
+    expect_native("a list after none", listed,
+                  make_folder(os.path.join(work, "picks", "listed-native"), withlist))
+
+    # A slow run: 60,000 names. Timed once whole, then stopped by a new pick.
+    slow_files = {"teams.dir": ("a.txt b.txt " * 30000).encode(), "a.txt": a, "b.txt": b}
+    slow = make_folder(os.path.join(work, "picks", "slow"), slow_files)
+    d.get(page.url)
+    while d.execute_script("return document.getElementById('statistic').options.length") != 25:
+        time.sleep(0.05)
+    pick_folder(page, slow)
+    started = time.time()
+    d.find_element(By.ID, "run").click()
+    wait_for_status(page, 120)
+    took = time.time() - started
+    pick_folder(page, slow)
+    time.sleep(0.5)
+    d.find_element(By.ID, "run").click()
+    time.sleep(min(0.5, took / 4))
+    pick_folder(page, listed)
+    time.sleep(took + 2)
+    stopped = "stopped by this pick"
+    left = [sums_rows(), page.rows("league-table"), page.text("console"),
+            d.execute_script("return document.body.dataset.status")]
+    if left != [[], [], "", ""] or stopped not in page.text("notices") or \
+            stopped not in page.text("said"):
+        problem(f"a pick during a slow run ({took:.1f} s) leaves {str(left)[:200]}, the notices "
+                f"{page.text('notices')!r}, the live region {page.text('said')!r}")
+    d.find_element(By.ID, "run").click()
+    expect_native("a run after a stopped one", listed,
+                  make_folder(os.path.join(work, "picks", "after-native"), withlist))
+
+
+# What is done to a roster after the page has read it ahead: the browser no longer reads it as
+# picked. A folder in its place stands for a file made unreadable, which root can always read.
+CHANGES = {
+    "modified": lambda path: open(path, "ab").write(b"\n"),
+    "truncated": lambda path: open(path, "r+b").truncate(10),
+    "deleted": os.remove,
+    "replaced-by-a-folder": lambda path: (os.remove(path), os.mkdir(path)),
+}
+if hasattr(os, "geteuid") and os.geteuid() != 0:
+    CHANGES["made-unreadable"] = lambda path: os.chmod(path, 0)
+
+
+def changed_roster_cases():
+    """A small roster and one of over 64 KiB, each changed after the read-ahead in every way:
+    the run stops at that file, as the program does at a roster it cannot open."""
+    a, b = fixture("a.txt"), fixture("b.txt")
+    cases = []
+    for size, roster in (("small", a), ("big", b"Pad" + b" " * 70000 + a)):
+        for change, do in CHANGES.items():
+            page_files = {"teams.dir": b"a.txt x.txt b.txt", "a.txt": a, "b.txt": b, "x.txt": roster}
+            native_files = {"teams.dir": b"a.txt x.txt b.txt", "a.txt": a, "b.txt": b}
+            cases.append((f"{size}-roster-{change}", page_files, native_files, "18",
+                          {"before_click": lambda folder, do=do: do(os.path.join(folder, "x.txt")),
+                           "notice": "could not read x.txt"}))
+    return cases
+
+
+# Writes a league into the origin's private file system, which gives the page a real folder
+# handle, and hands that to the page in place of the picker's.
+OPFS_LEAGUE = """
+const [files, done] = [arguments[0], arguments[arguments.length - 1]];
+(async () => {
+  const root = await navigator.storage.getDirectory();
+  for await (const name of root.keys()) await root.removeEntry(name, { recursive: true });
+  for (const [name, text] of Object.entries(files)) {
+    const writable = await (await root.getFileHandle(name, { create: true })).createWritable();
+    await writable.write(text);
+    await writable.close();
+  }
+  window.showDirectoryPicker = async () => root;
+})().then(() => done(''), (error) => done(String(error)));
+"""
+
+
+def check_folder_handle(page, work, failures):
+    """A folder held through its handle: a roster mended after a run is read mended by the next
+    run, with no new pick."""
+    d = page.driver
+    a, b = fixture("a.txt").decode(), fixture("b.txt").decode()
+    files = {"teams.dir": "a.txt b.txt", "a.txt": a, "b.txt": b}
+    d.get(page.url)
+    while d.execute_script("return document.getElementById('statistic').options.length") != 25:
+        time.sleep(0.05)
+    d.set_script_timeout(30)
+    said = d.execute_async_script(OPFS_LEAGUE, files)
+    if said:
+        failures.append(f"folder handle: the league could not be written: {said}")
+        return
+    d.execute_script("document.getElementById('folder').click()")
+    while page.text("picked") != "3 files picked.":
+        time.sleep(0.05)
+    if "each run reads its files as they are then" not in page.text("reads"):
+        failures.append(f"folder handle: the page says {page.text('reads')!r}")
+    for round_ in ("first", "mended"):
+        if round_ == "mended":
+            # One more goal for the first player of a.txt, and a team listed once more.
+            lines = a.split("\n")
+            header = lines[0].split()
+            row = lines[2].split()
+            row[header.index("Gls")] = str(int(row[header.index("Gls")]) + 1)
+            files = {"a.txt": "\n".join(lines[:2] + [" ".join(row)] + lines[3:]),
+                     "teams.dir": "a.txt b.txt a.txt"}
+            d.execute_async_script(OPFS_LEAGUE.replace(
+                "for await (const name of root.keys()) await root.removeEntry(name, "
+                "{ recursive: true });", ""), files)
+            files = {"teams.dir": "a.txt b.txt a.txt", "a.txt": files["a.txt"], "b.txt": b}
+        d.execute_script("document.body.dataset.status = ''")
+        d.find_element(By.ID, "run").click()
+        status = wait_for_status(page)
+        native = make_folder(os.path.join(work, "handle", round_),
+                             {k: v.encode() for k, v in files.items()})
+        want_status, _, sums = native_run(native, b"18\n")
+        got = [row[:2] for row in page.rows("sums")]
+        if status != str(want_status) or got != [[t, s] for t, s in team_lines(sums)]:
+            failures.append(f"folder handle, {round_} run: status {status}, sums {got}, expected "
+                            f"{team_lines(sums)}")
+    if page.text("picked") != "3 files picked.":
+        failures.append(f"folder handle: after the runs the page says {page.text('picked')!r}")
+
+
 # Broken workers, planted before the page's script runs: one whose script does not parse, and
 # one whose engine fails on the run's first message.
 BROKEN_WORKERS = {
@@ -653,7 +856,9 @@ def main():
          {"teams.dir": b"a.txt far.txt b.txt", "a.txt": a, "b.txt": b}, "18",
          {"before_click": lambda folder: os.remove(os.path.join(folder, "far.txt")),
           "notice": "could not read far.txt"}),
-    ]
+        # "Add it up" clicked as soon as the pick is said, while the page still reads.
+        ("2000-files-click-at-once", rosters(2000), None, "18"),
+    ] + changed_roster_cases()
     try:
         for origin, url in origins.items():
             net_log = os.path.join(work, f"{origin}-net.json")
@@ -675,6 +880,9 @@ def main():
                                                             "quorvel-example.png"))
                 check_accessibility(page, os.path.join(work, origin), failures)
                 check_reading(page, os.path.join(work, origin), failures)
+                check_picks(page, os.path.join(work, origin), failures)
+                if origin == "http":
+                    check_folder_handle(page, os.path.join(work, origin), failures)
                 for name, files, said, offered in PICK_CHECKS:
                     check_pick(page, os.path.join(work, origin), name, files, said, offered,
                                failures)

@@ -4,6 +4,8 @@
 import { join, shownLine } from './bytes.mjs';
 
 const SHOWN = 65536;
+// Milliseconds between two drawings of the console during a run.
+const DRAWN_EVERY = 250;
 
 // Returns a count in words: "1 file", "2 files".
 export function counted(count, thing) {
@@ -97,10 +99,12 @@ export function consoleView(element) {
       line.push(rest);
       lineSize += rest.length;
     }
-    // Drawn once a frame at most, however many batches arrive.
+    // Drawn a few times a second at most, however many batches arrive: laying out the text
+    // shown takes the page's thread long enough to slow the reading of the files that a run
+    // waits for.
     if (drawn) {
       drawn = false;
-      requestAnimationFrame(draw);
+      setTimeout(() => requestAnimationFrame(draw), DRAWN_EVERY);
     }
   };
 
