@@ -568,8 +568,12 @@ def check_picks(page, work, failures):
     expect_native("a list after none", listed,
                   make_folder(os.path.join(work, "picks", "listed-native"), withlist))
 
-    # A slow run: 60,000 names. Timed once whole, then stopped by a new pick.
-    slow_files = {"teams.dir": ("a.txt b.txt " * 30000).encode(), "a.txt": a, "b.txt": b}
+    # A slow run: 60,000 names, one roster with rows that the checks name. Timed once whole;
+    # then stopped by a new pick, whose own run, clicked at once, shows only its own results;
+    # then a pick made as a run ends, before its roster checks, which never show.
+    short = a.split(b"\n")
+    short = b"\n".join(short[:3] + [b"X 1 2 3"] + short[3:])
+    slow_files = {"teams.dir": ("a.txt s.txt " * 30000).encode(), "a.txt": a, "s.txt": short}
     slow = make_folder(os.path.join(work, "picks", "slow"), slow_files)
     d.get(page.url)
     while d.execute_script("return document.getElementById('statistic').options.length") != 25:
@@ -579,12 +583,13 @@ def check_picks(page, work, failures):
     d.find_element(By.ID, "run").click()
     wait_for_status(page, 120)
     took = time.time() - started
+    while d.execute_script("return document.body.dataset.checked") != "yes":
+        time.sleep(0.05)
     pick_folder(page, slow)
     time.sleep(0.5)
     d.find_element(By.ID, "run").click()
     time.sleep(min(0.5, took / 4))
     pick_folder(page, listed)
-    time.sleep(took + 2)
     stopped = "stopped by this pick"
     left = [sums_rows(), page.rows("league-table"), page.text("console"),
             d.execute_script("return document.body.dataset.status")]
@@ -593,8 +598,18 @@ def check_picks(page, work, failures):
         problem(f"a pick during a slow run ({took:.1f} s) leaves {str(left)[:200]}, the notices "
                 f"{page.text('notices')!r}, the live region {page.text('said')!r}")
     d.find_element(By.ID, "run").click()
+    wait_for_status(page)
+    time.sleep(took + 2)
     expect_native("a run after a stopped one", listed,
                   make_folder(os.path.join(work, "picks", "after-native"), withlist))
+    pick_folder(page, slow)
+    time.sleep(0.5)
+    d.find_element(By.ID, "run").click()
+    wait_for_status(page, 120)
+    pick_folder(page, listed)
+    time.sleep(took + 2)
+    if d.execute_script("return document.body.dataset.checked") or page.text("findings"):
+        problem(f"a pick as a run ends gets its findings: {page.text('findings')[:200]!r}")
 
 
 # What is done to a roster after the page has read it ahead: the browser no longer reads it as
