@@ -6,6 +6,8 @@ import { join, shownLine } from './bytes.mjs';
 const SHOWN = 65536;
 // Milliseconds between two drawings of the console during a run.
 const DRAWN_EVERY = 250;
+// Bytes of the console's text held as pieces before they go into its Blob.
+const FOLDED = 4 * 1024 * 1024;
 
 // Returns a count in words: "1 file", "2 files".
 export function counted(count, thing) {
@@ -13,10 +15,14 @@ export function counted(count, thing) {
 }
 
 // Returns the console shown in element (a pre): clear() empties it, add(bytes) appends what the
-// program wrote, bytes() gives the whole text, reports() the count of lines so far that report
+// program wrote, bytes() gives the whole text as a Blob, reports() the count of lines so far that report
 // a team, and last(count) the last count lines that it shows.
 export function consoleView(element) {
+  // The text so far: a Blob, which the browser keeps out of the page's memory, and the pieces
+  // since, folded into it a few MiB at a time, so that saving a console of any size is quick.
+  let saved;
   let pieces;
+  let piecesSize;
   let head;       // the decoded lines of the first SHOWN bytes
   let headSize;
   let tail;       // the decoded lines of the last SHOWN bytes after the head: [text, size]
@@ -29,7 +35,9 @@ export function consoleView(element) {
   let drawn = true;
 
   const clear = () => {
+    saved = new Blob([]);
     pieces = [];
+    piecesSize = 0;
     head = [];
     headSize = 0;
     tail = [];
@@ -80,6 +88,12 @@ export function consoleView(element) {
 
   const add = (bytes) => {
     pieces.push(bytes);
+    piecesSize += bytes.length;
+    if (piecesSize > FOLDED) {
+      saved = new Blob([saved, ...pieces]);
+      pieces = [];
+      piecesSize = 0;
+    }
     let start = 0;
     for (let end = bytes.indexOf(10); end >= 0; end = bytes.indexOf(10, start)) {
       const part = bytes.subarray(start, end);
@@ -116,5 +130,5 @@ export function consoleView(element) {
   };
 
   clear();
-  return { clear, add, bytes: () => join(pieces), reports: () => reports, draw, last };
+  return { clear, add, bytes: () => new Blob([saved, ...pieces]), reports: () => reports, draw, last };
 }

@@ -20,13 +20,23 @@ async function firstBytes(file, count) {
   let size = 0;
   for (;;) {
     const { done, value } = await stream.read();
-    if (done) return { bytes: join(pieces), whole: true };
+    if (done) return { bytes: joined(pieces), whole: true };
     pieces.push(value);
     size += value.length;
     if (size >= count) break;
   }
   stream.cancel();
-  return { bytes: join(pieces), whole: false };
+  return { bytes: joined(pieces), whole: false };
+}
+
+// Returns the pieces as one array: the piece itself where it is one with a buffer of its own,
+// which can then be moved to the worker as it is.
+function joined(pieces) {
+  const [first] = pieces;
+  if (pieces.length === 1 && first.byteOffset === 0 && first.byteLength === first.buffer.byteLength) {
+    return first;
+  }
+  return join(pieces);
 }
 
 // Returns the reader of files ([{path, file}] or [{path, handle}]), which hands what it reads to

@@ -190,10 +190,12 @@ async function run(current, { run: runId, statistic, table }) {
   if (current !== pick) return;
   output.flush();
   const { names, values, lacking } = tableOf(result.table);
+  // Sums that the page only saves go as a Blob, which costs the page neither a copy nor memory.
+  const sums = table || result.sums === null ? result.sums : new Blob([result.sums]);
   postMessage({
-    type: 'sums', ...tag, status: result.status, sums: result.sums, unreadable: result.unreadable,
+    type: 'sums', ...tag, status: result.status, sums, unreadable: result.unreadable,
     lacking, times: { sum: performance.now() - started, sumRan: result.ran },
-  });
+  }, sums instanceof Uint8Array ? [sums.buffer] : []);
   postMessage({ type: 'table', ...tag, status: result.status, names, values, lacking },
     [values.buffer]);
   if (table) postMessage({ type: 'findings', ...tag, ...await checkRosters(current, runId) });
