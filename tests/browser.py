@@ -484,6 +484,14 @@ def check_league_table(page, work, failures, name, files):
     drawn_as(by_goals, "sorted by goals and scrolled")
 
 
+def load(page):
+    """Opens the page afresh and waits until it is ready to run."""
+    page.driver.get(page.url)
+    while page.driver.execute_script(
+            "return document.getElementById('statistic').options.length") != 25:
+        time.sleep(0.05)
+
+
 def pick_folder(page, folder):
     """Picks folder through the folder input, over whatever the page holds, and waits for the
     pick to be said."""
@@ -540,9 +548,7 @@ def check_picks(page, work, failures):
     second = {"teams.dir": b"b1.txt r00000.txt", "b1.txt": b, "other.txt": a}
     few = make_folder(os.path.join(work, "picks", "few"), second)
     native_few = make_folder(os.path.join(work, "picks", "few-native"), second)
-    d.get(page.url)
-    while d.execute_script("return document.getElementById('statistic').options.length") != 25:
-        time.sleep(0.05)
+    load(page)
     pick_folder(page, many)
     pick_folder(page, few)
     d.find_element(By.ID, "run").click()
@@ -556,9 +562,7 @@ def check_picks(page, work, failures):
     nolist = make_folder(os.path.join(work, "picks", "nolist"), bare)
     withlist = {"teams.dir": b"a.txt b.txt", "a.txt": a, "b.txt": b}
     listed = make_folder(os.path.join(work, "picks", "listed"), withlist)
-    d.get(page.url)
-    while d.execute_script("return document.getElementById('statistic').options.length") != 25:
-        time.sleep(0.05)
+    load(page)
     pick_folder(page, nolist)
     pick_folder(page, listed)
     time.sleep(1.5)
@@ -575,9 +579,7 @@ def check_picks(page, work, failures):
     short = b"\n".join(short[:3] + [b"X 1 2 3"] + short[3:])
     slow_files = {"teams.dir": ("a.txt s.txt " * 30000).encode(), "a.txt": a, "s.txt": short}
     slow = make_folder(os.path.join(work, "picks", "slow"), slow_files)
-    d.get(page.url)
-    while d.execute_script("return document.getElementById('statistic').options.length") != 25:
-        time.sleep(0.05)
+    load(page)
     pick_folder(page, slow)
     started = time.time()
     d.find_element(By.ID, "run").click()
@@ -662,9 +664,7 @@ def check_folder_handle(page, work, failures):
     d = page.driver
     a, b = fixture("a.txt").decode(), fixture("b.txt").decode()
     files = {"teams.dir": "a.txt b.txt", "a.txt": a, "b.txt": b}
-    d.get(page.url)
-    while d.execute_script("return document.getElementById('statistic').options.length") != 25:
-        time.sleep(0.05)
+    load(page)
     d.set_script_timeout(30)
     said = d.execute_async_script(OPFS_LEAGUE, files)
     if said:

@@ -373,7 +373,7 @@ $('statistic').onchange = () => {
     : `${statisticName(shownStatistic)} of each team, with its rank`;
 };
 $('save-sums').onclick = () => save(sumsBytes, 'quorvel.txt', 'text/plain');
-$('save-csv').onclick = () => save(table.csv(), 'quorvel-league.csv', 'text/csv');
+$('save-csv').onclick = async () => save(await table.csv(), 'quorvel-league.csv', 'text/csv');
 $('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
 
 // Messages of the last pick; a run's also of the run under way. Every other is dropped.

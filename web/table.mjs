@@ -5,6 +5,8 @@
 const STATISTICS = 25;
 // Rows drawn above and below those in view, so that a quick scroll shows no gap.
 const MARGIN = 30;
+// Rows of the CSV made in one task.
+const CSV_SLICE = 5000;
 
 // Appends to row a cell of text, set right for a number; returns the cell.
 export function cell(row, text, numeric) {
@@ -95,7 +97,7 @@ export function rowsInView({ view, room, table }) {
 
 // Returns the league table in table, which scrolls in view, under the heading names; room is
 // the element between them, sized to hold every row. show(names, values) shows the teams, with
-// each team's sums in a row of values; clear() empties it; csv() gives the CSV's bytes.
+// each team's sums in a row of values; clear() empties it; csv() gives a promise of the CSV.
 export function leagueTable({ view, room, table, headings, listOrder }) {
   let names = [];
   let values = new Float64Array(0);
@@ -204,15 +206,24 @@ export function leagueTable({ view, room, table, headings, listOrder }) {
       columns = keys;
       heading();
     },
-    csv() {
-      const lines = [['Team', ...headings].map(csvField).join(',')];
-      for (let team = 0; team < names.length; team++) {
-        const row = [csvName(names[team])];
-        for (let k = 0; k < STATISTICS; k++) row.push(String(values[team * STATISTICS + k]));
-        lines.push(row.join(','));
-      }
+    // Made a slice of rows at a time, each a short task, so that a big league's CSV does not
+    // hold the page.
+    async csv() {
+      const [rows, sums] = [names, values];
+      const encoder = new TextEncoder();
       // The mark tells spreadsheets that the file is UTF-8.
-      return new TextEncoder().encode(`\ufeff${lines.join('\r\n')}\r\n`);
+      const parts = [encoder.encode(`\ufeff${['Team', ...headings].map(csvField).join(',')}\r\n`)];
+      for (let from = 0; from < rows.length; from += CSV_SLICE) {
+        const lines = [];
+        for (let team = from; team < Math.min(rows.length, from + CSV_SLICE); team++) {
+          const row = [csvName(rows[team])];
+          for (let k = 0; k < STATISTICS; k++) row.push(String(sums[team * STATISTICS + k]));
+          lines.push(`${row.join(',')}\r\n`);
+        }
+        parts.push(encoder.encode(lines.join('')));
+        await new Promise((resume) => { setTimeout(resume, 0); });
+      }
+      return new Blob(parts);
     },
   };
 }
