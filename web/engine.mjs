@@ -150,10 +150,13 @@ function runFiles({ files, index, wait }, FS, unreadable, opened, crashed) {
     // A picked file may not have reached the run yet: wait, if given, returns a promise of it,
     // and the run sleeps meanwhile (asleep), else null.
     asleep: false,
+    slept: 0,
     wait(i) {
       const until = i < files.length && wait ? wait(i) : null;
-      if (until) this.asleep = true;
-      return until;
+      if (!until) return null;
+      this.asleep = true;
+      const from = performance.now();
+      return until.then(() => { this.slept += performance.now() - from; });
     },
     crashed,
     isFolder: (path) => index.folders.has(path.normalize('NFC')),
@@ -196,14 +199,15 @@ function readFile(FS, path) {
 }
 
 // Runs the program once. picked: {files, index, wait}, the picked files as [{path, size,
-// read(at, count)}] with paths relative to the league folder and "/" between folders, where read
-// gives the bytes from at on (fewer at the end) or throws, indexPaths of their paths, and
+// read(at, count)}] with paths relative to the league folder and "/" between folders, where
+// read gives the bytes from at on (fewer at the end) or throws, indexPaths of their paths, and
 // optionally wait(i), a promise that file i is there to read or null when it is; args: the
-// program's arguments; input: as inputOf makes; write(bytes): each piece of standard output as the program flushes it;
-// prepare(FS), if given, is called with the run's file system before the run. Returns the exit
-// status, the milliseconds the program ran, the bytes of quorvel.txt and of the league table,
-// each null when the run left none, the paths of the files that could not be read, and the
-// indexes of the picked files that names opened, in order.
+// program's arguments; input: as inputOf makes; write(bytes): each piece of standard output as
+// the program flushes it; prepare(FS), if given, is called with the run's file system before
+// the run. Returns the exit status, the milliseconds the program ran (not those it waited for
+// files), the bytes of quorvel.txt and of the league table, each null when the run left none,
+// the paths of the files that could not be read, and the indexes of the picked files that
+// names opened, in order.
 export async function runEngine({
   factory, wasm, picked, args = [], input, write, prepare,
 }) {
@@ -245,7 +249,7 @@ export async function runEngine({
   const started = performance.now();
   instance.callMain(args);
   const status = await end;
-  const ran = performance.now() - started;
+  const ran = performance.now() - started - files.slept;
   return {
     status,
     ran,
