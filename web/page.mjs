@@ -261,9 +261,10 @@ function picked(list, { dir = null, folders = [], again = false } = {}) {
   if (stopped) endRun();
   pick.reading?.stop();
   const id = ++picks;
+  // A run's listing keeps the count of names until the worker counts them anew.
   const current = {
-    id, files: list, paths: list.map((file) => file.path), reading: null, teams: null,
-    listFound: true, asked: false, dir,
+    id, files: list, paths: list.map((file) => file.path), reading: null,
+    teams: again ? pick.teams : null, listFound: true, asked: false, dir,
   };
   current.reading = readerOf(list, (items, buffers) => {
     worker.postMessage({ type: 'have', pick: id, items }, buffers);
