@@ -572,12 +572,15 @@ def check_picks(page, work, failures):
     expect_native("a list after none", listed,
                   make_folder(os.path.join(work, "picks", "listed-native"), withlist))
 
-    # A slow run: 60,000 names, one roster with rows that the checks name. Timed once whole;
-    # then stopped by a new pick, whose own run, clicked at once, shows only its own results;
-    # then a pick made as a run ends, before its roster checks, which never show.
+    # A slow run: 3,000 rosters, which every run reads, each listed 20 times, and one with rows
+    # that the checks name. Timed once whole; then stopped by a new pick, whose own run,
+    # clicked at once, shows only its own results; then a pick made as a run ends, before its
+    # roster checks, which never show.
     short = a.split(b"\n")
     short = b"\n".join(short[:3] + [b"X 1 2 3"] + short[3:])
-    slow_files = {"teams.dir": ("a.txt s.txt " * 30000).encode(), "a.txt": a, "s.txt": short}
+    slow_files = rosters(3000)
+    slow_files["teams.dir"] = (slow_files["teams.dir"] + b" s.txt ") * 20
+    slow_files["s.txt"] = short
     slow = make_folder(os.path.join(work, "picks", "slow"), slow_files)
     load(page)
     pick_folder(page, slow)
@@ -590,7 +593,7 @@ def check_picks(page, work, failures):
     pick_folder(page, slow)
     time.sleep(0.5)
     d.find_element(By.ID, "run").click()
-    time.sleep(min(0.5, took / 4))
+    time.sleep(0.1)
     pick_folder(page, listed)
     stopped = "stopped by this pick"
     left = [sums_rows(), page.rows("league-table"), page.text("console"),
