@@ -23,28 +23,3 @@ export function shownLine(bytes) {
     return windows1252.decode(bytes);
   }
 }
-
-// Returns the teams of a file that the program wrote, "\n<team> <sum> ...": each team's name as
-// shown, and the text of each of its sums. A team name holds no space.
-export function teamLines(bytes) {
-  const names = [];
-  const sums = [];
-  if (!bytes || bytes.length === 0) return { names, sums };
-  for (let start = 1; ;) {
-    let end = bytes.indexOf(10, start);
-    if (end < 0) end = bytes.length;
-    let space = bytes.indexOf(32, start);
-    if (space < 0 || space > end) space = end;
-    names.push(shownLine(bytes.subarray(start, space)));
-    const numbers = [];
-    for (let at = space + 1; at <= end;) {
-      let stop = bytes.indexOf(32, at);
-      if (stop < 0 || stop > end) stop = end;
-      numbers.push(String.fromCharCode(...bytes.subarray(at, stop)));
-      at = stop + 1;
-    }
-    sums.push(numbers);
-    if (end === bytes.length) return { names, sums };
-    start = end + 1;
-  }
-}

@@ -4,7 +4,6 @@
 import { consoleView, counted } from './console.mjs';
 import { cell, lackedKeys, lackedText, leagueTable, rowsInView } from './table.mjs';
 import { checkPicked, failureOf, notice, showFindings } from './notices.mjs';
-import { teamLines } from './bytes.mjs';
 import { listFolder, readerOf } from './reading.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -25,6 +24,8 @@ let statisticColumns = [];  // the keys that each statistic reads
 let sumsLacking = [];       // the keys that each team's roster lacks, as the engine gives them
 let ready = false;
 let sumsBytes = null;
+// The teams of the sums shown, and their sums of its statistic.
+let sumsShown = { names: [], values: new Float64Array(0) };
 // Beyond so many teams the page sums a league but shows no sums or table, which would hold the
 // page's thread and its memory too long.
 const SHOWN_TEAMS = 100000;
@@ -62,8 +63,7 @@ const statisticName = (k) => statistics[k - 1] ?? 'Sum';
 // and the leader marked.
 const drawSums = rowsInView({ view: $('sums-view'), room: $('sums-room'), table: $('sums') });
 function showSums() {
-  const { names, sums } = teamLines(sumsBytes);
-  const values = sums.map(([sum]) => Number(sum));
+  const { names, values } = sumsShown;
   // A sum that rests on a column its roster lacks is the program's default per player: it is
   // marked, and gets no bar and no rank.
   const keys = statisticColumns[shownStatistic - 1] ?? [];
@@ -122,6 +122,7 @@ function clearResults() {
   $('said').textContent = '';
   $('console-end').hidden = true;
   sumsBytes = null;
+  sumsShown = { names: [], values: new Float64Array(0) };
   sumsLacking = [];
   shownStatistic = 0;
   showSums();
@@ -194,6 +195,7 @@ async function startRun() {
       clearTimeout(progressBar);
       $('progress').hidden = true;
       sumsBytes = data.sums;
+      sumsShown = { names: data.names, values: data.column };
       sumsLacking = data.lacking;
       shownStatistic = statistic;
       status = String(data.status);
@@ -214,9 +216,10 @@ async function startRun() {
     },
     table(data) {
       Object.assign(times, data.times);
-      table.show(data.names, data.values, data.lacking);
-      $('save-csv').disabled = data.names.length === 0;
-      let said = `${counted(withTable ? data.names.length : pick.teams ?? 0, 'team')} summed.`;
+      const { names } = sumsShown;
+      table.show(names, data.values, sumsLacking);
+      $('save-csv').disabled = names.length === 0;
+      let said = `${counted(withTable ? names.length : pick.teams ?? 0, 'team')} summed.`;
       if (data.status !== 0) {
         // The program waits for Enter here; the page has nothing to press, so it says so.
         const lines = programConsole.last(3);
@@ -224,7 +227,7 @@ async function startRun() {
         $('console-end').hidden = !paused;
         // The message stands before the pause, on a line of its own or after a team's report.
         const message = paused ? lines.slice(0, -1).filter((line) => line !== '').at(-1) : '';
-        said = failureOf(message, withTable ? data.names.length : programConsole.reports());
+        said = failureOf(message, withTable ? names.length : programConsole.reports());
         notice($('notices'), said);
       }
       // The console folds away after a run that went well.

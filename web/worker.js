@@ -15,10 +15,11 @@
 // order; {type: 'teams', pick, count, unmatched, unmatchedCount} once the team list's names
 // are counted (count null when it cannot be read), with the first names that open nothing and
 // how many do; {type: 'output', pick, run, bytes} as the program writes; {type: 'sums', pick,
-// run, status, sums, unreadable, lacking} when the run ends, then {type: 'table', pick, run,
-// status, names, values, lacking}, the league table of the same run (none without table),
-// values holding each team's 25 sums in a row and lacking the keys of the columns that its
-// header lacks ("Abl,Min", or "-"), then {type: 'findings', pick, run, findings, count,
+// run, status, sums, names, column, unreadable, lacking} when the run ends, names and column
+// the teams and their sums of the statistic as the league table gives them (none without
+// table), lacking the keys of the columns that each team's header lacks ("Abl,Min", or "-"),
+// then {type: 'table', pick, run, status, values}, the league table of the same teams, values
+// holding each team's 25 sums in a row, then {type: 'findings', pick, run, findings, count,
 // rosters, ignoring}, what may make the rosters' sums wrong, in how many rosters, and in how
 // many the header names columns that are ignored; and {type: 'failed', pick, run, message}
 // when the engine itself fails.
@@ -192,12 +193,17 @@ async function run(current, { run: runId, statistic, table }) {
   const { names, values, lacking } = tableOf(result.table);
   // Sums that the page only saves go as a Blob, which costs the page neither a copy nor memory.
   const sums = table || result.sums === null ? result.sums : new Blob([result.sums]);
+  // The sums to show are the table's column of the statistic, so that the page reads no text.
+  const column = new Float64Array(names.length);
+  for (let team = 0; team < names.length; team++) {
+    column[team] = values[team * STATISTICS + statistic - 1];
+  }
   postMessage({
-    type: 'sums', ...tag, status: result.status, sums, unreadable: result.unreadable,
-    lacking, times: { sum: performance.now() - started, sumRan: result.ran },
-  }, sums instanceof Uint8Array ? [sums.buffer] : []);
-  postMessage({ type: 'table', ...tag, status: result.status, names, values, lacking },
-    [values.buffer]);
+    type: 'sums', ...tag, status: result.status, sums, names, column,
+    unreadable: result.unreadable, lacking,
+    times: { sum: performance.now() - started, sumRan: result.ran },
+  }, sums instanceof Uint8Array ? [sums.buffer, column.buffer] : [column.buffer]);
+  postMessage({ type: 'table', ...tag, status: result.status, values }, [values.buffer]);
   if (table) postMessage({ type: 'findings', ...tag, ...await checkRosters(current, runId) });
 }
 
