@@ -15,8 +15,8 @@ export function counted(count, thing) {
 }
 
 // Returns the console shown in element (a pre): clear() empties it, add(bytes) appends what the
-// program wrote, bytes() gives the whole text as a Blob, reports() the count of lines so far that report
-// a team, and last(count) the last count lines that it shows.
+// program wrote, bytes() gives the whole text as a Blob, reports() the count of lines so far
+// that report a team, and last(count) the last count lines that it shows.
 export function consoleView(element) {
   // The text so far: a Blob, which the browser keeps out of the page's memory, and the pieces
   // since, folded into it a few MiB at a time, so that saving a console of any size is quick.
@@ -130,5 +130,6 @@ export function consoleView(element) {
   };
 
   clear();
-  return { clear, add, bytes: () => new Blob([saved, ...pieces]), reports: () => reports, draw, last };
+  const bytes = () => new Blob([saved, ...pieces]);
+  return { clear, add, bytes, reports: () => reports, draw, last };
 }

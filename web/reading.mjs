@@ -33,21 +33,21 @@ async function firstBytes(file, count) {
 // which can then be moved to the worker as it is.
 function joined(pieces) {
   const [first] = pieces;
-  if (pieces.length === 1 && first.byteOffset === 0 && first.byteLength === first.buffer.byteLength) {
-    return first;
-  }
+  const own = pieces.length === 1 && first.byteOffset === 0
+    && first.byteLength === first.buffer.byteLength;
+  if (own) return first;
   return join(pieces);
 }
 
 // Returns the reader of files ([{path, file}] or [{path, handle}]), which hands what it reads to
 // send(items, buffers) in batches, the buffers to be moved: the reading before any run is as of
-// run 0. want(indexes) reads those files
-// that have not been read, in order; fresh(run) makes every file read so far be read again as
-// of run, or only checked where its copy is kept, since the browser fails a read of a file
-// changed after its pick; done() tells how many of the files wanted are read as of the last
-// run, and of how many; stop() ends the reading at once. Each item is {i, run, bytes, file,
-// size, unreadable}: the first bytes, with the File where it may be longer or its bytes are left
-// out for room, and its size; or no bytes and no File where only checked.
+// run 0. want(indexes) reads those files that have not been read, in order; fresh(run) makes
+// every file read so far be read again as of run, or only checked where its copy is kept,
+// since the browser fails a read of a file changed after its pick; done() tells how many of
+// the files wanted are read as of the last run, and of how many; stop() ends the reading at
+// once. Each item is {i, run, bytes, file, size, unreadable}: the first bytes, with the File
+// where it may be longer or its bytes are left out for room, and its size; or no bytes and no
+// File where only checked.
 export function readerOf(files, send, { onDone = () => {} } = {}) {
   const asOf = new Float64Array(files.length).fill(-1);  // the run of the worker's copy
   const kept = new Uint8Array(files.length);              // 1 once the worker has a copy

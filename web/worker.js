@@ -96,11 +96,12 @@ function have(items) {
   pick.waiting = still;
 }
 
-// Asks the page for the files at indexes that it has not been asked for.
-function want(current, indexes) {
+// Asks the page for the files at indexes that it has not been asked for; all, even for none,
+// tells it that these are the last a run will open.
+function want(current, indexes, all = false) {
   const asked = indexes.filter((i) => !current.files[i].wanted);
   for (const i of asked) current.files[i].wanted = true;
-  if (asked.length > 0) postMessage({ type: 'want', pick: current.id, indexes: asked });
+  if (asked.length > 0 || all) postMessage({ type: 'want', pick: current.id, indexes: asked, all });
 }
 
 // The pick's files as a pass of the engine reads them: waits, where waits(i), until file i has
@@ -249,10 +250,7 @@ async function survey(current) {
     unmatched: count === null ? [] : lines.slice(0, SHOWN_UNMATCHED),
     unmatchedCount: count === null ? 0 : lines.length,
   });
-  // Asked even for none, so that the page knows when it has read all that a run will open.
-  const opened = [...new Set(surveyed.opened)].filter((i) => !current.files[i].wanted);
-  for (const i of opened) current.files[i].wanted = true;
-  postMessage({ type: 'want', pick: current.id, indexes: opened, all: true });
+  want(current, [...new Set(surveyed.opened)], true);
 }
 
 // The menu's statistic names, as the program shows them: a run over an empty league.
@@ -300,7 +298,9 @@ onmessage = ({ data }) => {
   if (data.type === 'init') {
     engine = after(engine, async () => {
       wasm = await WebAssembly.compile(wasmBytesOf(data.glue));
-      postMessage({ type: 'ready', statistics: await statistics(), columns: await statisticColumns() });
+      postMessage({
+        type: 'ready', statistics: await statistics(), columns: await statisticColumns(),
+      });
     }, pick, -1).catch(() => {});
   } else if (data.type === 'pick') {
     const current = pickOf(data.pick, data.paths, data.folders ?? []);
