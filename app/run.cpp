@@ -179,7 +179,9 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table) {
     // The reader keeps its own buffer; a stream buffer would only copy every byte once more.
     (void)std::setvbuf(roster, nullptr, _IONBF, 0);
     ColumnSet named = 0;
-    const int n = read_roster(roster, players, kMaxPlayers, columns, &named);
+    ColumnSet past = 0;
+    const int n = read_roster(roster, players, kMaxPlayers, columns, &named,
+                              table != nullptr ? &past : nullptr);
     const bool unreadable = std::ferror(roster) != 0;
     (void)std::fclose(roster);
     if (unreadable) fail_roster(token);
@@ -202,6 +204,7 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table) {
     if (table != nullptr) {
       (void)write_team_line(table, token, sums);
       write_keys(table, columns & ~named);
+      write_keys(table, columns & ~named & past);
     }
     say("\nIncluded ");
     say(token);

@@ -8,8 +8,9 @@ namespace quorvel {
 int run();
 
 // Runs as run does, and also writes to table_name, for each team that the run reports, a line
-// "\n<token> <sum 1> ... <sum 25> <keys>" with its sums of all kStatisticCount statistics and the
-// keys of the columns that those sums read and its header lacks, separated by ",", or "-".
+// "\n<token> <sum 1> ... <sum 25> <keys> <past>" with its sums of all kStatisticCount statistics,
+// the keys of the columns that those sums read and its header lacks, separated by ",", or "-",
+// and of those the keys that its header names past the columns read, likewise.
 int run_with_table(const char* table_name);
 
 // Writes to standard output for each statistic a line " <keys>", the keys of the columns that

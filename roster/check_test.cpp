@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -30,6 +31,18 @@ std::vector<std::pair<Kind, int>> findings_of(const std::string& text) {
   return found;
 }
 
+std::vector<std::string> details_of(const std::string& text) {
+  std::FILE* stream = testing::stream_of(text);
+  EXPECT_NE(stream, nullptr);
+  std::vector<std::string> details;
+  for (const RosterFinding& finding :
+       check_roster(stream, ColumnSet{1} << find_column("Gls"), 20)) {
+    details.push_back(finding.detail);
+  }
+  (void)std::fclose(stream);
+  return details;
+}
+
 std::string rows(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += kRow;
@@ -43,6 +56,15 @@ std::string with(std::string text, std::string_view from, std::string_view to) {
 // Each finding at its line, by the reader's own rules, and none for a roster that sums right.
 TEST(CheckRoster, NamesWhatMayMakeTheSumsWrong) {
   const std::string good = kHeader + rows(3);
+  const std::string without_separator = kHeader.substr(0, kHeader.find('\n') + 1);
+  const std::string wide =
+      "Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con Cls IBn Sav Ktk Kps Sht "
+      "Gls Ass DP Mor Inj Xa Xb Sus Fit\n";
+  std::string wide_row = "Ann 24 eng";
+  for (int i = 0; i < 30; ++i) wide_row += " 1";
+  wide_row += "\n";
+  std::string cr_only = good;
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
   struct Case {
     std::string name;
     std::string text;
@@ -81,8 +103,77 @@ TEST(CheckRoster, NamesWhatMayMakeTheSumsWrong) {
       {"past the last player",
        kHeader + rows(kMaxPlayers) + "short row\n" + rows(2),
        {{Kind::kPastLastPlayer, 3 + kMaxPlayers + 1}}},
+      {"no separator line", without_separator + rows(3), {{Kind::kSeparatorRow, 2}}},
+      {"dashes under each name",
+       with(kHeader, "---",
+            "---- --- --- -- -- -- -- -- --- --- --- --- --- --- --- --- --- "
+            "--- --- -- --- ---") +
+           rows(2),
+       {}},
+      {"33 names", wide + "---\n" + wide_row, {{Kind::kPastColumns, 1}, {Kind::kUnknownName, 1}}},
+      {"33 names, the last two read earlier",
+       with(wide, "Sus Fit", "Gls Ass") + "---\n" + wide_row,
+       {{Kind::kUnknownName, 1}}},
+      {"commas",
+       "Name,Age,Nat,Gls,Ass\n---\nAnn,24,eng,3,1\nBo,19,,2,0\n\nshort\n",
+       {{Kind::kOtherSeparator, 1}}},
+      {"semicolons, fields quoted",
+       "\"Name\";\"Age\";\"Gls\"\n\"Ann\";24;3\n",
+       {{Kind::kOtherSeparator, 1}}},
+      {"a name that holds a semicolon",
+       with(good, " Sus\n", " Pts;Rank\n"),
+       {{Kind::kUnknownName, 1}}},
+      {"an empty file", "", {{Kind::kNoPlayer, 1}}},
+      {"a header only", kHeader, {{Kind::kNoPlayer, 1}}},
+      {"rows too short to be players",
+       kHeader + "Ann 24\n",
+       {{Kind::kNoPlayer, 1}, {Kind::kTooFewValues, 3}}},
+      {"lines ended by CR alone", cr_only, {{Kind::kNoPlayer, 1}}},
+      {"whole numbers as read",
+       kHeader + with(with(with(rows(1), "Ann 24", "Ann 24.0"), " 4 6", " +4 6"), "eng", "eng") +
+           with(rows(1), " 4 6 11", " 007 6 11") + with(rows(1), " 4 6 11", " -0 6 11") +
+           with(rows(1), " 4 6 11", " " + std::string(40, '0') + "4 6 11") +
+           with(rows(1), "Ann 24", "Ann -2147483648") + with(rows(1), "Ann 24", "Ann 2147483647"),
+       {}},
+      {"values the reader cannot hold as written",
+       kHeader + with(rows(1), " 4 6 11", " 99999999999 6 11") +
+           with(rows(1), "Ann 24", "Ann 2147483648") +
+           with(rows(1), " 4 6 11", " " + std::string(40, '1') + " 6 11") +
+           with(rows(1), " 4 6 11", " + 6 11") + with(rows(1), " 4 6 11", " 4.01 6 11"),
+       {{Kind::kNotWholeNumber, 3},
+        {Kind::kNotWholeNumber, 4},
+        {Kind::kNotWholeNumber, 5},
+        {Kind::kNotWholeNumber, 6},
+        {Kind::kNotWholeNumber, 7}}},
+      {"the left of a doubled key, not read",
+       with(kHeader, " Sus\n", " Gls\n") + with(rows(1), " 4 6 11 0 0", " x 6 11 0 4"),
+       {{Kind::kDuplicateName, 1}}},
+      {"blank lines between players",
+       kHeader + kRow + "\n \t\r\n\r\n" + kRow + " \v\f\n" + kRow,
+       {}},
   };
   for (const Case& c : cases) EXPECT_EQ(findings_of(c.text), c.found) << c.name;
+}
+
+// What a finding quotes of the roster is marked off from its words, and a token cut to the
+// bytes kept ends at a character's boundary, so that it decodes apart from the rest.
+TEST(CheckRoster, QuotesTokensApartAndWhole) {
+  const std::string accented = std::string(39, 'x') + "\xC3\xA9tico";  // é across byte 40
+  const std::vector<std::string> details =
+      details_of("Name gls " + accented + "\n---\n" + with(rows(1), "Ann 24", "Ann 7\x01x"));
+  ASSERT_GE(details.size(), 2U);
+  EXPECT_EQ(details[0],
+            "\"\x01gls\x02\" is not read as Gls: column names are matched in their "
+            "exact letter case");
+  EXPECT_EQ(details[1], "the program reads no column named \x01" + std::string(39, 'x') +
+                            "\x02; those columns are ignored");
+  EXPECT_NE(details_of(kHeader + with(rows(1), " 4 6 11", " 7\x02 6 11"))
+                .at(0)
+                .find("\"\x01"
+                      "7?\x02\", "
+                      "which the program "
+                      "reads as 7"),
+            std::string::npos);
 }
 
 }  // namespace

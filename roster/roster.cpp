@@ -28,8 +28,14 @@ enum class Use : std::uint8_t { kNone, kIgnore, kHeader, kText, kNumber };
 // are filled as the header is read, so they start out unset: a roster is read in a few
 // microseconds, and clearing them would be a good part of that.
 struct Reader {
-  Reader(PlayerTable& into, int room, const PlayerRecord& clean_values, ColumnSet columns)
-      : table(into), capacity(room), clean(clean_values), row(clean_values), wanted(columns) {
+  Reader(PlayerTable& into, int room, const PlayerRecord& clean_values, ColumnSet columns,
+         bool past_wanted)
+      : table(into),
+        capacity(room),
+        clean(clean_values),
+        row(clean_values),
+        wanted(columns),
+        look_past(past_wanted) {
     use_of.fill(Use::kIgnore);
   }
 
@@ -47,7 +53,9 @@ struct Reader {
   std::array<Use, kMaxColumns> use_of;
   std::array<const RosterColumn*, kMaxColumns> column_of;
   ColumnSet wanted;
-  ColumnSet named = 0;                            // the keys that the header names
+  ColumnSet named = 0;  // the keys that the header names
+  bool look_past;       // whether the header's names past kMaxColumns are looked at
+  ColumnSet past = 0;   // the keys that those names match
   std::array<int, kMaxColumns> wanted_positions;  // header positions of wanted columns, rising
   std::size_t wanted_count = 0;
 
@@ -78,6 +86,26 @@ void take_column(Reader& r, int position, std::string_view name) {
   r.wanted_positions[r.wanted_count++] = position;
 }
 
+// Records that a header name past the kMaxColumns-th, which no row is read for, is `name`.
+void take_past_column(Reader& r, std::string_view name) {
+  const int key = find_column(name);
+  if (key >= 0) r.past |= ColumnSet{1} << static_cast<unsigned>(key);
+}
+
+// Records what the header name at position is for.
+void take_header_name(Reader& r, int position, std::string_view name) {
+  if (position < kMaxColumns) {
+    take_column(r, position, name);
+  } else {
+    take_past_column(r, name);
+  }
+}
+
+// Whether a header name at position is looked at.
+bool header_name_wanted(const Reader& r, int position) {
+  return position < kMaxColumns || r.look_past;
+}
+
 // Finishes the current line; once no further line is wanted, sets full.
 void finish_line(Reader& r, int tokens) {
   if (r.line == Line::kRow) {
@@ -100,12 +128,12 @@ void begin_token(Reader& r) {
   if (r.tokens < kMaxColumns) ++r.tokens;
   r.length = 0;
   r.use = Use::kIgnore;
-  if (r.position >= kMaxColumns || r.line == Line::kSeparator) return;
-  const auto at = static_cast<std::size_t>(r.position);
   if (r.line == Line::kHeader) {
-    r.use = Use::kHeader;
+    if (header_name_wanted(r, r.position)) r.use = Use::kHeader;
     return;
   }
+  if (r.position >= kMaxColumns || r.line == Line::kSeparator) return;
+  const auto at = static_cast<std::size_t>(r.position);
   r.use = r.use_of[at];
   if (r.use == Use::kNumber) {
     r.number = r.column_of[at]->number;
@@ -160,7 +188,7 @@ const unsigned char* continue_token(Reader& r, const unsigned char* p, const uns
 
 void end_token(Reader& r) {
   if (r.use == Use::kHeader) {
-    take_column(r, r.position, std::string_view(r.header_name.data(), r.length));
+    take_header_name(r, r.position, std::string_view(r.header_name.data(), r.length));
   } else if (r.use == Use::kNumber) {
     r.row.*r.number = static_cast<std::int32_t>(r.negative ? 0U - r.magnitude : r.magnitude);
   }
@@ -176,7 +204,7 @@ const unsigned char* stream_line(Reader& r, const unsigned char* p, const unsign
     end_token(r);
   }
   for (;;) {
-    if (r.tokens == kMaxColumns) {
+    if (r.tokens == kMaxColumns && !(r.line == Line::kHeader && r.look_past)) {
       // No later token of the line is read, so only its end is looked for.
       const auto* line_break = static_cast<const unsigned char*>(
           std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
@@ -206,24 +234,26 @@ void scan_header(Reader& r, const unsigned char* line, std::size_t length) {
   int position = 0;
   const unsigned char* name = nullptr;  // the start of the name in progress
   std::uint64_t before = 0;             // bit 0: the byte before this block is inside a token
-  for (std::size_t block = 0; block < length && position < kMaxColumns; block += scan::kBlock) {
+  for (std::size_t block = 0; block < length && header_name_wanted(r, position);
+       block += scan::kBlock) {
     const std::uint64_t inside = scan::line_bits(line, length, block);
     // A bit at each name's first byte and at the first blank byte after it.
     std::uint64_t edges = inside ^ (inside << 1 | before);
     before = inside >> 63;
-    for (; edges != 0 && position < kMaxColumns; edges &= edges - 1) {
+    for (; edges != 0 && header_name_wanted(r, position); edges &= edges - 1) {
       const unsigned char* at = line + block + static_cast<std::size_t>(std::countr_zero(edges));
       if (name == nullptr) {
         name = at;
       } else {
-        take_column(r, position++, {reinterpret_cast<const char*>(name), std::size_t(at - name)});
+        take_header_name(r, position++,
+                         {reinterpret_cast<const char*>(name), std::size_t(at - name)});
         name = nullptr;
       }
     }
   }
-  if (name != nullptr && position < kMaxColumns) {
-    take_column(r, position,
-                {reinterpret_cast<const char*>(name), std::size_t(line + length - name)});
+  if (name != nullptr && header_name_wanted(r, position)) {
+    take_header_name(r, position,
+                     {reinterpret_cast<const char*>(name), std::size_t(line + length - name)});
   }
 }
 
@@ -316,12 +346,13 @@ void feed(Reader& r, const unsigned char* p, const unsigned char* end) {
 }
 
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns,
-                          ColumnSet* named, std::span<unsigned char> raw,
+                          ColumnSet* named, ColumnSet* past, std::span<unsigned char> raw,
                           std::span<unsigned char> text_room) {
   static const PlayerRecord clean = clean_record();
-  Reader r(table, std::clamp(capacity, 0, kMaxPlayers), clean, columns);
-  const auto done = [&r, named] {
+  Reader r(table, std::clamp(capacity, 0, kMaxPlayers), clean, columns, past != nullptr);
+  const auto done = [&r, named, past] {
     if (named != nullptr) *named = r.named;
+    if (past != nullptr) *past = r.past;
     return r.stored;
   };
   Decoder decoder;
@@ -345,20 +376,20 @@ int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, C
 }  // namespace
 
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
-                          ColumnSet columns, ColumnSet* named) {
+                          ColumnSet columns, ColumnSet* named, ColumnSet* past) {
   chunk = std::max<std::size_t>(chunk, 1);
   std::vector<unsigned char> raw(chunk + kPadding);
   std::vector<unsigned char> text(decoded_room(chunk) + kPadding);
-  return read_roster_in_chunks(stream, table, capacity, columns, named, raw, text);
+  return read_roster_in_chunks(stream, table, capacity, columns, named, past, raw, text);
 }
 
 int read_roster(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns,
-                ColumnSet* named) {
+                ColumnSet* named, ColumnSet* past) {
   // A roster is read straight into this buffer; the padding lets scans look ahead. Only a UTF-16
   // roster's text goes through the second.
   static std::array<unsigned char, kChunk + kPadding> raw;
   static std::array<unsigned char, decoded_room(kChunk) + kPadding> text;
-  return read_roster_in_chunks(stream, table, capacity, columns, named, raw, text);
+  return read_roster_in_chunks(stream, table, capacity, columns, named, past, raw, text);
 }
 
 }  // namespace quorvel

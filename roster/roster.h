@@ -62,14 +62,17 @@ inline constexpr ColumnSet kAllColumns = (ColumnSet{1} << 31) - 1;
 // and returns n (at most capacity, which is at most kMaxPlayers). Each player's fields of the
 // columns in columns come from its row, the others keep clean_record()'s values. Touches no slot
 // but 1..n and reports nothing: a read error ends reading as end of file does (ferror tells).
-// named, if given, gets the keys that the header's first kMaxColumns names match.
+// named, if given, gets the keys that the header's first kMaxColumns names match; past, if
+// given, those that its later names match, which are not read.
 int read_roster(std::FILE* stream, PlayerTable& table, int capacity,
-                ColumnSet columns = kAllColumns, ColumnSet* named = nullptr);
+                ColumnSet columns = kAllColumns, ColumnSet* named = nullptr,
+                ColumnSet* past = nullptr);
 
 // read_roster taking chunk bytes (at least 1) from the stream at a time; a test with small chunks
 // makes tokens and lines cross every read boundary.
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
-                          ColumnSet columns = kAllColumns, ColumnSet* named = nullptr);
+                          ColumnSet columns = kAllColumns, ColumnSet* named = nullptr,
+                          ColumnSet* past = nullptr);
 
 // One thing that may make a roster's sums wrong, seen at a line of the roster (1: the header).
 struct RosterFinding {
@@ -81,15 +84,25 @@ struct RosterFinding {
     kDuplicateName,   // a key stands twice in the header
     kPastLastPlayer,  // rows after the last player that a team holds, which are not read
     kTooFewValues,    // a row skipped for having too few values for a player
+    kSeparatorRow,    // line 2 is a player's row, which the reader skips as the separator
+    kPastColumns,     // keys named past the kMaxColumns-th header name, which are not read
+    kOtherSeparator,  // the header's names are separated by commas or semicolons
+    kNoPlayer,        // no player is read from the roster
   };
   Kind kind;
   int line;
-  std::string detail;  // in plain words
+  std::string detail;  // in plain words, each token quoted from the roster marked as below
 };
 
-// Reads a roster from stream by read_roster's rules and returns what may make its sums wrong,
-// in line order, at most limit findings; numbers: the number columns whose values a statistic
-// reads. It changes nothing that read_roster does.
+// The bytes around a token of the roster that a finding's detail quotes, so that whoever shows
+// it can set it apart from the words; no quoted token holds either.
+inline constexpr char kQuoteStart = '\x01';
+inline constexpr char kQuoteEnd = '\x02';
+
+// Reads a roster from stream by read_roster's rules and returns what may make its sums wrong and
+// the header names it ignores, in line order, at most limit findings; numbers: the number
+// columns whose values a statistic reads. A finding that the values are separated otherwise
+// than by white space stands for all that follows from it.
 std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, std::size_t limit);
 
 }  // namespace quorvel

@@ -106,8 +106,8 @@ std::string roster(std::string_view header, std::string_view rows) {
 }
 
 // The keys that a header names, as the page marks the sums that rest on a column a roster
-// lacks: matched whole and case-sensitively, among the first kMaxColumns names only, whatever
-// the columns read and the read size.
+// lacks: matched whole and case-sensitively, among the first kMaxColumns names only, and those
+// it names past them, whatever the columns read and the read size.
 TEST(ReadRoster, TellsWhichKeysTheHeaderNames) {
   const auto bit = [](std::string_view key) { return ColumnSet{1} << find_column(key); };
   std::string wide;
@@ -115,11 +115,16 @@ TEST(ReadRoster, TellsWhichKeysTheHeaderNames) {
   struct Case {
     std::string text;
     ColumnSet named;
+    ColumnSet past = 0;
   };
   const Case cases[] = {
       {roster("Name Gls Xyz Abl\n", "Ann 3 0 700\n"), bit("Name") | bit("Gls") | bit("Abl")},
       {roster("gls GLS Gls\n", ""), bit("Gls")},
-      {roster(wide + "Gls\n", ""), 0},  // the 32nd name is past what a line is read for
+      // The 32nd name and later are past what a line is read for.
+      {roster(wide + "Gls\n", ""), 0, bit("Gls")},
+      {roster(wide + "Sus Xyz Fit Gls" + std::string(70000, ' ') + "Age\n", "Ann\n"), 0,
+       bit("Sus") | bit("Fit") | bit("Gls") | bit("Age")},
+      {roster("Gls " + wide + "Gls\n", ""), bit("Gls"), bit("Gls")},
       {"\xEF\xBB\xBFName Age\n---\n", bit("Name") | bit("Age")},
       {"", 0},
       {"\n---\nAnn 1 2 3\n", 0},
@@ -130,13 +135,15 @@ TEST(ReadRoster, TellsWhichKeysTheHeaderNames) {
       ASSERT_NE(stream, nullptr);
       PlayerTable table{};
       ColumnSet named = ~ColumnSet{0};
+      ColumnSet past = ~ColumnSet{0};
       if (chunk == 0) {
-        (void)read_roster(stream, table, kMaxPlayers, bit("Gls"), &named);
+        (void)read_roster(stream, table, kMaxPlayers, bit("Gls"), &named, &past);
       } else {
-        (void)read_roster_in_chunks(stream, table, kMaxPlayers, chunk, bit("Gls"), &named);
+        (void)read_roster_in_chunks(stream, table, kMaxPlayers, chunk, bit("Gls"), &named, &past);
       }
       (void)std::fclose(stream);
       EXPECT_EQ(named, c.named) << c.text << " read " << chunk << " bytes at a time";
+      EXPECT_EQ(past, c.past) << c.text << " read " << chunk << " bytes at a time";
     }
   }
 }
