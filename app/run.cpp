@@ -222,10 +222,11 @@ constexpr int kNoList = 2;
 
 // Calls each(token, roster) for every name held whole in the team list, as the run reads the
 // names, with the name's roster open for reading, or nullptr when it opens nothing; closes the
-// roster after. A name longer than is held is passed over. Returns 0, 1 when reading the list
-// failed, or kNoList when it cannot be opened.
-template <typename Each>
-int for_each_name(Each each) {
+// roster after. A name longer than is held opens nothing: too_long(token, length) gets its first
+// bytes and its length. Returns 0, 1 when reading the list failed, or kNoList when it cannot be
+// opened.
+template <typename Each, typename TooLong>
+int for_each_name(Each each, TooLong too_long) {
   std::FILE* teams = open_for_reading(kTeamList);
   if (teams == nullptr) return kNoList;
   (void)std::setvbuf(teams, nullptr, _IONBF, 0);
@@ -233,8 +234,12 @@ int for_each_name(Each each) {
   std::string token;
   for (Team team; (team = next_team(list, token)) != Team::kEnd;) {
     if (team == Team::kTooLong) {
+      std::size_t length = token.size();
       int c = next_byte(list);
-      while (c != EOF && !is_white_space(static_cast<unsigned char>(c))) c = next_byte(list);
+      for (; c != EOF && !is_white_space(static_cast<unsigned char>(c)); c = next_byte(list)) {
+        ++length;
+      }
+      too_long(token, length);
       continue;
     }
     std::FILE* roster =
@@ -270,33 +275,43 @@ int list_statistic_columns() {
 int check_rosters() {
   ColumnSet numbers = 0;
   for (int k = 1; k <= kStatisticCount; ++k) numbers |= columns_read_by(k);
-  const int status = for_each_name([numbers](const std::string& token, std::FILE* roster) {
-    if (roster == nullptr) return;
-    (void)std::setvbuf(roster, nullptr, _IONBF, 0);
-    for (const RosterFinding& finding : check_roster(roster, numbers, kFindingsPerRoster)) {
-      const std::string line = std::to_string(finding.line);
-      const std::string kind = std::to_string(finding.kind);
-      for (const std::string_view piece :
-           {std::string_view(token), std::string_view(" "), std::string_view(line),
-            std::string_view(" "), std::string_view(kind), std::string_view(" "),
-            std::string_view(finding.detail), std::string_view("\n")}) {
-        say(piece);
-      }
-    }
-  });
+  const int status = for_each_name(
+      [numbers](const std::string& token, std::FILE* roster) {
+        if (roster == nullptr) return;
+        (void)std::setvbuf(roster, nullptr, _IONBF, 0);
+        for (const RosterFinding& finding : check_roster(roster, numbers, kFindingsPerRoster)) {
+          const std::string line = std::to_string(finding.line);
+          const std::string kind = std::to_string(finding.kind);
+          for (const std::string_view piece :
+               {std::string_view(token), std::string_view(" "), std::string_view(line),
+                std::string_view(" "), std::string_view(kind), std::string_view(" "),
+                std::string_view(finding.detail), std::string_view("\n")}) {
+            say(piece);
+          }
+        }
+      },
+      [](const std::string&, std::size_t) {});
   flush_console();
   return status == 0 ? 0 : 1;
 }
 
 int survey_teams() {
   std::size_t count = 0;
-  // Each roster is opened and closed unread: what the run will read is where the opening leads.
-  const int status = for_each_name([&count](const std::string& token, const std::FILE* roster) {
-    ++count;
-    if (roster != nullptr) return;
+  const auto opens_nothing = [&count](const std::string& token, std::size_t length) {
+    say(std::to_string(count - 1) + " " + std::to_string(length) + " ");
     say(token);
     say("\n");
-  });
+  };
+  // Each roster is opened and closed unread: what the run will read is where the opening leads.
+  const int status = for_each_name(
+      [&](const std::string& token, const std::FILE* roster) {
+        ++count;
+        if (roster == nullptr) opens_nothing(token, token.size());
+      },
+      [&](const std::string& token, std::size_t length) {
+        ++count;
+        opens_nothing(token, length);
+      });
   if (status == kNoList) return 1;
   say(std::to_string(count));
   flush_console();

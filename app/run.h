@@ -23,8 +23,9 @@ int list_statistic_columns();
 int check_rosters();
 
 // Opens, unread, the roster of every name in "teams.dir", as the run reads the names; writes to
-// standard output each name held whole that opens nothing, with a line break after it, then
-// the number of names. Returns 0, or 1 when the list cannot be opened or read to its end.
+// standard output a line "<index> <length> <name>" for each name that opens nothing, counting
+// from 0, with its length in bytes and as much of it as is held, then the number of names.
+// Returns 0, or 1 when the list cannot be opened or read to its end.
 int survey_teams();
 
 }  // namespace quorvel

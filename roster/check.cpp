@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,11 +92,20 @@ std::string listed(const std::vector<std::string>& items) {
   return text;
 }
 
-void add(Checker& c, RosterFinding::Kind kind, std::string detail) {
+// Adds a finding at the current line, its detail the pieces one after another.
+void add(Checker& c, RosterFinding::Kind kind, std::initializer_list<std::string_view> pieces) {
   // Values separated by commas explain every later finding, which would only repeat it.
   if (c.separator != 0 && kind != RosterFinding::kOtherSeparator) return;
-  if (c.findings.size() < c.limit) c.findings.push_back({kind, c.line, std::move(detail)});
+  if (c.findings.size() >= c.limit) return;
+  std::string detail;
+  for (const std::string_view piece : pieces) detail += piece;
+  c.findings.push_back({kind, c.line, std::move(detail)});
 }
+
+std::string number(std::size_t n) { return std::to_string(n); }
+
+// The findings' words name the reader's sizes.
+static_assert(kMaxPlayers == 51 && kMinPlayerTokens == 19 && kMaxColumns == 31);
 
 // Returns the comma or semicolon that separates the header's names where a name holds keys
 // joined by one, or 0.
@@ -139,10 +149,9 @@ void end_header(Checker& c) {
   c.separator = other_separator(c.names);
   if (c.separator != 0) {
     add(c, RosterFinding::kOtherSeparator,
-        std::string("the values are separated by ") +
-            (c.separator == ',' ? "commas" : "semicolons") +
-            ", and the program separates them by white space only, so it finds no column or "
-            "player as they stand: save the roster with spaces or tabs between the values");
+        {"the values are separated by ", c.separator == ',' ? "commas" : "semicolons",
+         ", and the program separates them by white space only, so it finds no column or "
+         "player as they stand: save the roster with spaces or tabs between the values"});
     return;
   }
   ColumnSet seen = 0;
@@ -157,7 +166,7 @@ void end_header(Checker& c) {
       const ColumnSet bit = ColumnSet{1} << static_cast<unsigned>(key);
       if ((seen & bit) != 0) {
         add(c, RosterFinding::kDuplicateName,
-            name + " stands twice in the header; the values are read from the right-most one");
+            {name, " stands twice in the header; the values are read from the right-most one"});
         // So the values under the left one are not read, and none of them is checked.
         c.column_of[last_at[static_cast<std::size_t>(key)]] = -1;
       }
@@ -165,8 +174,8 @@ void end_header(Checker& c) {
       last_at[static_cast<std::size_t>(key)] = at;
     } else if (const std::string_view other = key_in_other_case(name); !other.empty()) {
       add(c, RosterFinding::kKeyInOtherCase,
-          "\"" + quoted(name) + "\" is not read as " + std::string(other) +
-              ": column names are matched in their exact letter case");
+          {"\"", quoted(name), "\" is not read as ", other,
+           ": column names are matched in their exact letter case"});
     } else if (++unknown_count <= kUnknownNamed) {
       unknown += (unknown.empty() ? "" : ", ") + quoted(name);
     }
@@ -176,17 +185,17 @@ void end_header(Checker& c) {
   for (const auto& [key, at] : c.past) {
     if ((seen >> static_cast<unsigned>(key) & 1U) != 0) continue;
     keys.emplace_back(kRosterColumns[static_cast<std::size_t>(key)].key);
-    positions.push_back(std::to_string(at + 1));
+    positions.push_back(number(static_cast<std::size_t>(at) + 1));
   }
   if (!keys.empty()) {
     add(c, RosterFinding::kPastColumns,
-        listed(keys) + (keys.size() == 1 ? ": column " : ": columns ") + listed(positions) +
-            ", past the " + std::to_string(kMaxColumns) + " that the program reads");
+        {listed(keys), keys.size() == 1 ? ": column " : ": columns ", listed(positions),
+         ", past the 31 that the program reads"});
   }
   if (unknown_count > 0) {
     add(c, RosterFinding::kUnknownName,
-        "the program reads no column named " + unknown +
-            (unknown_count > kUnknownNamed ? " and more" : "") + "; those columns are ignored");
+        {"the program reads no column named ", unknown,
+         unknown_count > kUnknownNamed ? " and more" : "", "; those columns are ignored"});
   }
 }
 
@@ -251,9 +260,11 @@ void end_token(Checker& c) {
     const int key = c.column_of[position];
     if (key >= 0 && (c.numbers >> static_cast<unsigned>(key) & 1U) != 0 && !read_as_written(c)) {
       const auto value = static_cast<std::int32_t>(c.negative ? 0U - c.read_as : c.read_as);
-      c.values.push_back(std::string(kRosterColumns[static_cast<std::size_t>(key)].key) +
-                         " holds \"" + quoted(c.token) + (cut ? "...\"" : "\"") +
-                         ", which the program reads as " + std::to_string(value));
+      std::string& said = c.values.emplace_back(kRosterColumns[static_cast<std::size_t>(key)].key);
+      said += " holds \"";
+      said += quoted(c.token);
+      said += cut ? "...\", which the program reads as " : "\", which the program reads as ";
+      said += std::to_string(value);
     }
   }
   c.token.clear();
@@ -273,30 +284,29 @@ void end_line(Checker& c) {
     if (c.line_has_word && c.tokens > 0 &&
         (c.tokens == c.header_names || c.tokens >= static_cast<std::size_t>(kMinPlayerTokens))) {
       add(c, RosterFinding::kSeparatorRow,
-          "the program skips line 2 as the separator line, so the player in this row is not "
-          "counted: put a line of dashes after the header");
+          {"the program skips line 2 as the separator line, so the player in this row is not "
+           "counted: put a line of dashes after the header"});
     }
     c.kind = Line::kRow;
   } else if (c.tokens >= static_cast<std::size_t>(kMinPlayerTokens) && c.players == kMaxPlayers) {
     // The reader has its players, and reads no further.
     add(c, RosterFinding::kPastLastPlayer,
-        "not read: this row and those after it come after player " + std::to_string(kMaxPlayers) +
-            ", the last that a team holds");
+        {"not read: this row and those after it come after player 51, the last that a team "
+         "holds"});
     c.done = true;
   } else if (c.players == kMaxPlayers) {
     // Not read either, and no player.
   } else if (c.tokens > 0 && c.tokens < static_cast<std::size_t>(kMinPlayerTokens)) {
     add(c, RosterFinding::kTooFewValues,
-        "skipped: " + std::to_string(c.tokens) + " values, and a player needs " +
-            std::to_string(kMinPlayerTokens));
+        {"skipped: ", number(c.tokens), " values, and a player needs 19"});
   } else if (c.tokens > 0) {
     // A player's row: its values are read.
     ++c.players;
-    for (std::string& value : c.values) add(c, RosterFinding::kNotWholeNumber, std::move(value));
+    for (const std::string& value : c.values) add(c, RosterFinding::kNotWholeNumber, {value});
     if (c.tokens != c.header_names) {
       add(c, RosterFinding::kValueCount,
-          std::to_string(c.tokens) + " values under " + std::to_string(c.header_names) +
-              " names, so the values after a missing one or a space stand under other columns");
+          {number(c.tokens), " values under ", number(c.header_names),
+           " names, so the values after a missing one or a space stand under other columns"});
     }
   }
   ++c.line;
@@ -355,8 +365,7 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, st
                     "whole file as one line and no player: save it with Windows or Unix line ends"
         : empty   ? "the file is empty, so no player is read from it"
                   : "no player is read from this roster: no row after the header and the "
-                    "separator line holds the " +
-                      std::to_string(kMinPlayerTokens) + " values that a player needs"};
+                    "separator line holds the 19 values that a player needs"};
     // A file of CR-ended lines is one header line, whose findings only follow from that.
     if (c.lone_cr) std::erase_if(c.findings, [](const RosterFinding& f) { return f.line == 1; });
     if (c.findings.size() >= c.limit && !c.findings.empty()) c.findings.pop_back();

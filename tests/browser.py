@@ -72,6 +72,15 @@ def shown(data):
     return "\n".join(lines)
 
 
+# The isolates that the page sets names apart with, for direction.
+ISOLATES = {0x2066: None, 0x2067: None, 0x2068: None, 0x2069: None}
+
+
+def words(text):
+    """The text without the isolates around the names that it quotes."""
+    return text.translate(ISOLATES)
+
+
 def team_lines(data):
     if not data:
         return []
@@ -117,6 +126,10 @@ class Page:
         return d.execute_script("return document.body.dataset.status")
 
     def text(self, element):
+        """The element's words, without the isolates around its names."""
+        return words(self.raw_text(element))
+
+    def raw_text(self, element):
         return self.driver.find_element(By.ID, element).get_attribute("textContent")
 
     def rows(self, table):
@@ -179,13 +192,15 @@ def axe_violations(driver):
 
 
 def check_accessibility(page, work, failures):
-    """axe-core's WCAG 2.2 A and AA rules in four states of the page, in the light theme and the
-    dark one: loaded, after a run, after a failed run, and with the league table sorted."""
+    """axe-core's WCAG 2.2 A and AA rules in six states of the page, in the light theme and the
+    dark one: loaded, after a run, with another statistic chosen after it, with the league table
+    sorted, after a failed run, and with findings of every kind."""
     d = page.driver
     where = page.url.split(":")[0]
     good = make_folder(os.path.join(work, "axe", "good"), example_files())
     bad = make_folder(os.path.join(work, "axe", "bad"),
                       {"teams.dir": b"a.txt missing.txt", "a.txt": fixture("a.txt")})
+    kinds = make_folder(os.path.join(work, "axe", "kinds"), kinds_league())
     d.set_script_timeout(60)
     for theme in ("light", "dark"):
         d.execute_cdp_cmd("Emulation.setEmulatedMedia", {
@@ -197,11 +212,18 @@ def check_accessibility(page, work, failures):
         states.append(("loaded", axe_violations(d)))
         page.run(good, "18")
         states.append(("after a run", axe_violations(d)))
+        d.execute_script("const s = document.getElementById('statistic'); s.value = '19';"
+                         "s.dispatchEvent(new Event('change'));")
+        states.append(("statistic changed after a run", axe_violations(d)))
         d.execute_script("document.getElementById('league-table').tHead.rows[0].cells[18]"
                          ".querySelector('button').click()")
         states.append(("sorted", axe_violations(d)))
         page.run(bad, "18")
         states.append(("after a failed run", axe_violations(d)))
+        page.run(kinds, "25")
+        while d.execute_script("return document.body.dataset.checked") != "yes":
+            time.sleep(0.05)
+        states.append(("findings of every kind", axe_violations(d)))
         for state, found in states:
             for violation in found:
                 failures.append(f"{where} axe, {theme}, {state}: {violation}")
@@ -279,8 +301,9 @@ def check_reading(page, work, failures):
     page.run(folder, "18")
     while js("return document.body.dataset.checked") != "yes":
         time.sleep(0.05)
-    items = js("return [...document.querySelectorAll('#findings li')].map((li) => li.textContent)")
-    if "2 rosters have rows that may sum wrong." not in page.text("notices") or \
+    items = [words(i) for i in
+             js("return [...document.querySelectorAll('#findings li')].map((li) => li.textContent)")]
+    if "2 rosters have rows or columns that may make their sums wrong." not in page.text("notices") or \
             not js("return !!document.querySelector('#notices a[href=\"#findings\"]')") or \
             not any(i.startswith("sheet.txt, line 4: ") for i in items) or \
             not any(i.startswith("spaced.txt, line 3: ") for i in items):
@@ -290,7 +313,7 @@ def check_reading(page, work, failures):
     while js("return document.body.dataset.checked") != "yes":
         time.sleep(0.05)
     if js("return document.querySelectorAll('#findings li').length") != 0 or \
-            "may sum wrong" in page.text("notices"):
+            "may make" in page.text("notices"):
         problem(f"checks: a clean roster gives {page.text('notices')!r}")
 
     # A failed run: the notice, the line after the console, the console left open.
@@ -430,6 +453,17 @@ def check_run(page, work, name, page_files, native_files, answer, failures, setu
     return folder, native
 
 
+# The keys of the columns that the 25 statistics read, in the order of the program's column table.
+KEYS_READ = ["Age", "St", "Tk", "Ps", "Sh", "Ag", "KAb", "TAb", "PAb", "SAb", "Abl", "Gam", "Min",
+             "Mom", "Con", "Sav", "Ktk", "Kps", "Sht", "Gls", "Ass", "DP", "Inj", "Sus"]
+
+
+def columns_missing(roster):
+    """The keys read that a roster's header does not name among its first 31 names."""
+    names = roster.split(b"\n", 1)[0].decode("latin-1").split()[:31]
+    return ",".join(key for key in KEYS_READ if key not in names)
+
+
 def big_league():
     """1,500 teams made of the example's and the fixtures' rosters, each under a name of its own."""
     rosters = [data for name, data in sorted(example_files().items()) if name != "teams.dir"]
@@ -452,6 +486,7 @@ def check_league_table(page, work, failures, name, files):
         names = [t for t, _ in lines]
         columns.append([s for _, s in lines])
     want = [[team] + [columns[k][i] for k in range(25)] for i, team in enumerate(names)]
+    missing = [columns_missing(files[team]) for team in names]
     menu = native_run(make_folder(os.path.join(work, name, "menu"), {"teams.dir": b""}),
                       b"1\n")[1].decode()
     statistic_names = [line.split(" - ", 1)[1] for line in menu.split("\n") if " - " in line]
@@ -470,12 +505,17 @@ def check_league_table(page, work, failures, name, files):
         failures.append(f"{where}: the first rows are not drawn first")
     saved = page.save("save-csv", "quorvel-league.csv")
     rows = list(csv.reader(io.StringIO(saved.decode("utf-8-sig"))))
-    if rows != [["Team"] + statistic_names] + want:
+    with_missing = [row + [keys] for row, keys in zip(want, missing)]
+    if rows != [["Team"] + statistic_names + ["Columns missing"]] + with_missing:
         failures.append(f"{where}: the CSV holds {rows[:2]}")
     # Sorted by goals, most first, ties in list order; then scrolled to its end.
     by_goals = sorted(want, key=lambda row: -int(row[18]))
     page.driver.execute_script("document.getElementById('league-table').tHead.rows[0].cells[18].click()")
     drawn_as(by_goals, "sorted by goals")
+    # The CSV holds the rows in the order shown.
+    rows = list(csv.reader(io.StringIO(page.save("save-csv", "quorvel-league.csv").decode("utf-8-sig"))))
+    if rows[1:] != sorted(with_missing, key=lambda row: -int(row[18])):
+        failures.append(f"{where}: the CSV sorted by goals holds {rows[1:3]}")
     page.driver.execute_script("const view = document.getElementById('league-view');"
                                "view.scrollTop = view.scrollHeight;")
     time.sleep(0.3)
@@ -774,6 +814,218 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def open_marks(text):
+    """The isolates, embeddings and overrides still open at the end of text, matched as the
+    Unicode bidirectional algorithm matches them: a PDI closes the last isolate open and all
+    opened after it, a PDF the last embedding or override opened after that isolate."""
+    stack = []
+    for c in text:
+        o = ord(c)
+        if 0x2066 <= o <= 0x2068:
+            stack.append("isolate")
+        elif o == 0x2069 and "isolate" in stack:
+            while stack.pop() != "isolate":
+                pass
+        elif 0x202A <= o <= 0x202E and o != 0x202C:
+            stack.append("embedding")
+        elif o == 0x202C and stack and stack[-1] == "embedding":
+            stack.pop()
+    return len(stack)
+
+
+def kinds_league():
+    """A league with a roster for each kind of finding, two that sum right, and three whose
+    header only names columns that the program does not read, one of them a hostile name."""
+    a = fixture("a.txt")
+    lines = a.split(b"\n")
+    header, rows = lines[0], b"\n".join(lines[2:])
+    return {
+        "teams.dir": " ".join(["nosep.txt", "wide.txt", "sheet.txt", "empty.txt", "header.txt",
+                               "mac.txt", "extra.txt", "whole.txt", "a.txt", ATLETICO,
+                               "r\u202eevil.txt"]).encode(),
+        "nosep.txt": header + b"\n" + rows,
+        "wide.txt": header.replace(b" Sus", b"") + b" Xa Xb Xc Xd Xe Sus\n---\n" + rows,
+        "sheet.txt": b"Name,Age,Gls\nAnn,24,3\nBo,19,1\n",
+        "empty.txt": b"",
+        "header.txt": header + b"\n----\n",
+        "mac.txt": a.replace(b"\n", b"\r"),
+        "extra.txt": a.replace(b" Fit", b" Fitness", 1),
+        "whole.txt": a.replace(b"Ann_Vesk   24", b"Ann_Vesk  +24").replace(b"Bo_Quill   29",
+                                                                          b"Bo_Quill 29.0"),
+        "a.txt": a,
+        ATLETICO: header + b" " + ("x" * 39 + "\u00e9tico").encode() + b"\n" + b"\n".join(lines[1:]),
+        "r\u202eevil.txt": header + " G\u2067ls".encode() + b"\n" + b"\n".join(lines[1:]),
+    }
+
+
+def check_exports(page, work, failures):
+    """What real exports do, said where it matters: the findings of every kind, in two lists
+    whose counts add up, each reachable and saved; the mark of a column past the 31st; names
+    that hold direction marks kept in their place; a name split at its space, a name of 100 KiB,
+    a leading U+FEFF and a ";" in the CSV; no leader among equal sums; no real sum; a failed
+    run's table and CSV; the statistic during a run; the tables' row counts for screen readers;
+    and a phone's window."""
+    d = page.driver
+
+    def problem(text):
+        failures.append(f"exports: {text}")
+
+    def js(script, *args):
+        return d.execute_script(script, *args)
+
+    def checked():
+        while js("return document.body.dataset.checked") != "yes":
+            time.sleep(0.05)
+
+    a, b = fixture("a.txt"), fixture("b.txt")
+    kinds = make_folder(os.path.join(work, "exports", "kinds"), kinds_league())
+    page.run(kinds, "25")
+    checked()
+    lists = js("return [...document.querySelectorAll('#findings h3')].map((h) => [h.textContent,"
+               " [...h.nextElementSibling.children].map((li) => li.textContent)])")
+    found = {title: items for title, items in lists}
+    wrong = [words(i) for i in found.get("What may make the sums wrong", [])]
+    ignored = [words(i) for i in found.get("Columns the program does not read", [])]
+    for start in ("nosep.txt, line 2: the program skips line 2 as the separator line",
+                  "wide.txt, line 1: Sus: column 32, past the 31 that the program reads",
+                  "sheet.txt, line 1: the values are separated by commas",
+                  "empty.txt, line 1: the file is empty",
+                  "header.txt, line 1: no player is read from this roster",
+                  "mac.txt, line 1: the lines end in CR alone"):
+        if not any(item.startswith(start) for item in wrong):
+            problem(f"no finding {start!r} in {wrong}")
+    for start in ("extra.txt, line 1: the program reads no column named Fitness",
+                  f"{ATLETICO}, line 1: the program reads no column named {'x' * 39};",
+                  "r\u202eevil.txt, line 1: the program reads no column named G\u2067ls;"):
+        if not any(item.startswith(start) for item in ignored):
+            problem(f"no finding {start!r} in {ignored}")
+    if [i for i in wrong + ignored if i.startswith(("whole.txt", "a.txt"))] or \
+            len([i for i in wrong if i.startswith("sheet.txt")]) != 1:
+        problem(f"findings where there should be none: {wrong + ignored}")
+    said = "6 rosters have rows or columns that may make their sums wrong, and 3 other rosters " \
+           "only columns that the program does not read."
+    if said not in page.text("notices"):
+        problem(f"the notice says {page.text('notices')!r}")
+    for item in found.get("Columns the program does not read", []):
+        if "evil" in item and (open_marks(item[:item.index(", line")]) or open_marks(item)):
+            problem(f"a finding's marks reach past its names: {item!r}")
+    d.find_element(By.CSS_SELECTOR, "#notices a[href='#findings']").click()
+    if js("return document.activeElement.textContent") != "What may make the sums wrong":
+        problem("\"See the findings\" leaves focus on "
+                f"{js('return document.activeElement.outerHTML.slice(0, 80)')}")
+    d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-findings.png"))
+    saved = page.save("save-findings", "quorvel-findings.txt").decode("utf-8").splitlines()
+    if len(saved) != len(wrong) + len(ignored) or not saved[0].startswith("nosep.txt, line 2: "):
+        problem(f"the saved findings are {saved[:3]}")
+    marks = {row[0]: row[3] for row in page.rows("sums")}
+    if words(marks.get("wide.txt", "")) != "the Sus column is past the 31 that the program reads":
+        problem(f"the marks are {marks}")
+    page.run(make_folder(os.path.join(work, "exports", "example"), example_files()), "18")
+    checked()
+    if js("return document.querySelectorAll('#notices .notice').length"):
+        problem(f"the example league warns: {page.text('notices')!r}")
+
+    # Names at pick time and in a failure: split at a space, holding direction marks, 100 KiB.
+    long_name = "n" * 102400
+    folder = make_folder(os.path.join(work, "exports", "names"), {
+        "teams.dir": "a.txt r\u202egone\u2067.txt Real Madrid.txt b.txt".encode(),
+        "a.txt": a, "b.txt": b, "Real Madrid.txt": a})
+    page.run(folder, "18")
+    check = page.raw_text("check")
+    if "teams.dir separates names by white space, so Real Madrid.txt is read as two names, Real " \
+            "and Madrid.txt." not in words(check) or \
+            open_marks(check[:check.index(", Real")]) or open_marks(check):
+        problem(f"names at pick time: the check says {check!r}")
+    for box in ("notices", "said"):
+        text = page.raw_text(box)
+        if "could not open r\u202egone\u2067.txt" not in words(text) or \
+                open_marks(text[:text.index(": no picked file")]) or open_marks(text):
+            problem(f"a failure at a name with direction marks: {box} says {text!r}")
+    folder = make_folder(os.path.join(work, "exports", "long"), {
+        "teams.dir": f"a.txt {long_name}".encode(), "a.txt": a})
+    page.run(folder, "18")
+    for box in ("check", "notices"):
+        text = page.text(box)
+        if "(102,400 bytes)" not in text or len(text) > 1500:
+            problem(f"a name of 100 KiB: {box} says {text[:300]!r}… ({len(text)} characters)")
+
+    # A leading U+FEFF kept, a ";" quoted, equal sums with no leader.
+    folder = make_folder(os.path.join(work, "exports", "csv"), {
+        "teams.dir": "a.txt \ufeffb.txt x;=1+2.txt".encode(), "a.txt": a, "\ufeffb.txt": b,
+        "x;=1+2.txt": a})
+    page.run(folder, "18")
+    if [row[0] for row in page.rows("sums")] != ["a.txt", "\ufeffb.txt", "x;=1+2.txt"]:
+        problem(f"names in the sums: {page.rows('sums')}")
+    saved = page.save("save-csv", "quorvel-league.csv")
+    if b'\r\n"x;=1+2.txt",' not in saved or b"\r\n\xef\xbb\xbfb.txt," not in saved:
+        problem(f"the CSV holds {saved[-200:]!r}")
+    page.run(make_folder(os.path.join(work, "exports", "equal"),
+                         {"teams.dir": b"a.txt a.txt", "a.txt": a}), "18")
+    if [row[2] for row in page.rows("sums")] != ["1", "1"] or \
+            js("return document.querySelectorAll('#sums tr.leader').length"):
+        problem(f"equal sums: {page.rows('sums')}")
+    page.run(make_folder(os.path.join(work, "exports", "unreal"),
+                         {"teams.dir": b"nogls.txt", "nogls.txt": fixture("nogls.txt")}), "18")
+    if "No sum of Goals is real" not in page.text("notices") or \
+            page.text("sums-caption") != "Goals of each team":
+        problem(f"no real sum: {page.text('notices')!r}, {page.text('sums-caption')!r}")
+    page.run(make_folder(os.path.join(work, "exports", "partial"),
+                         {"teams.dir": b"a.txt gone.txt", "a.txt": a}), "18")
+    if page.text("league-caption") != "The 1 team summed before the run stopped, against every " \
+            "statistic":
+        problem(f"a failed run's table: {page.text('league-caption')!r}")
+    page.save("save-csv", "quorvel-league-partial.csv")
+
+    # 5,000 findings, all saved.
+    many = {f"m{i:03d}.txt": a.split(b"\n")[0] + b"\n--\n" + b"x 1\n" * 25 for i in range(250)}
+    many["teams.dir"] = " ".join(sorted(many)).encode()
+    page.run(make_folder(os.path.join(work, "exports", "many"), many), "18")
+    checked()
+    saved = page.save("save-findings", "quorvel-findings.txt").decode("utf-8").splitlines()
+    if "And 4,500 more, which the saved findings hold." not in page.text("findings") or \
+            len(saved) != 5000:
+        problem(f"5,000 findings: {len(saved)} saved, the list says "
+                f"{page.text('findings')[-200:]!r}")
+
+    # The statistic stays during a run, whose sums come under its name.
+    page.run(make_folder(os.path.join(work, "exports", "during"), rosters(200)), "18")
+    load(page)
+    pick_folder(page, os.path.join(work, "exports", "during"))
+    js("document.getElementById('statistic').value = '19'")
+    d.find_element(By.ID, "run").click()
+    if not js("return document.getElementById('statistic').disabled"):
+        problem("the statistic can be changed during a run")
+    wait_for_status(page)
+    if js("return document.getElementById('statistic').disabled") or \
+            page.header("sums")[1] != "Assists":
+        problem(f"after the run: {page.header('sums')}")
+
+    # Screen readers learn every row's place in the tables, though only those in view are drawn.
+    for table, view in (("sums", "sums-view"), ("league-table", "league-view")):
+        js("const v = document.getElementById(arguments[0]); v.scrollTop = v.scrollHeight;", view)
+        time.sleep(0.3)
+        counts = js("const t = document.getElementById(arguments[0]); return [t.getAttribute("
+                    "'aria-rowcount'), [...t.tBodies[0].rows].at(-1).getAttribute('aria-rowindex'),"
+                    " t.tBodies[0].rows[0].getAttribute('aria-rowindex')]", table)
+        if counts[:2] != ["201", "201"] or int(counts[2]) <= 2:
+            problem(f"{table}: rows counted {counts}")
+
+    # A phone: nothing wider than the screen, the sums whole.
+    d.set_window_size(390, 844)
+    try:
+        for name, folder in (("kinds", kinds), ("example", os.path.join(work, "exports", "example"))):
+            page.run(folder, "18")
+            checked()
+            widths = js("const v = document.getElementById('sums-view'); const e = "
+                        "document.documentElement; return [e.scrollWidth, e.clientWidth, "
+                        "v.scrollWidth, v.clientWidth]")
+            if widths[0] > widths[1] or widths[2] > widths[3]:
+                problem(f"390 px, {name}: widths {widths}")
+        d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-phone.png"))
+    finally:
+        d.set_window_size(1200, 1800)
+
+
 def serve(folder):
     handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
@@ -901,6 +1153,7 @@ def main():
                 check_picks(page, os.path.join(work, origin), failures)
                 if origin == "http":
                     check_folder_handle(page, os.path.join(work, origin), failures)
+                    check_exports(page, os.path.join(work, origin), failures)
                 for name, files, said, offered in PICK_CHECKS:
                     check_pick(page, os.path.join(work, origin), name, files, said, offered,
                                failures)

@@ -26,12 +26,14 @@ def read(name):
 
 
 def uncommented(name):
-    """The module without its lines that are only a comment, which the page need not carry. A
-    template literal over several lines could hold such a line, so none may span lines."""
+    """The module without its lines that are only a comment and without indentation, which the
+    page need not carry. A template literal over several lines could hold either, so none may
+    span lines."""
     text = read(name)
     if any(line.count("`") % 2 for line in text.split("\n")):
         sys.exit(f"make_page.py: {name} has a template literal over several lines")
-    return re.sub(r"^[ \t]*//.*\n", "", text, flags=re.M)
+    # The lines' indentation goes too, which the same rule keeps out of any literal.
+    return re.sub(r"^[ \t]+", "", re.sub(r"^[ \t]*//.*\n", "", text, flags=re.M), flags=re.M)
 
 
 def joined(names):
@@ -60,7 +62,7 @@ page = joined(PAGE)
 for name, text in (("glue", glue), ("worker", worker), ("page", page)):
     if "</script" in text.lower() or "<!--" in text:
         sys.exit(f"make_page.py: the {name} holds </script or <!--")
-style = read("page.css")
+style = re.sub(r"^[ \t]+", "", read("page.css"), flags=re.M)
 csp = ("default-src 'none'; "
        f"script-src {digest(page)} 'wasm-unsafe-eval'; "
        f"style-src {digest(style)}; "

@@ -11,7 +11,8 @@ export function join(pieces) {
   return bytes;
 }
 
-const utf8 = new TextDecoder('utf-8', { fatal: true });
+// A name's leading U+FEFF is kept, as the program keeps it.
+const utf8 = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
 const windows1252 = new TextDecoder('windows-1252');
 
 // Returns one line of the program's text as the page shows it: UTF-8 where it is valid, else
@@ -22,4 +23,18 @@ export function shownLine(bytes) {
   } catch {
     return windows1252.decode(bytes);
   }
+}
+
+// Returns the first bytes of a text of length bytes as shownLine shows them; where that is
+// more, cut after the last character that they hold whole.
+export function shownStart(bytes, length) {
+  let end = bytes.length;
+  if (length > end) {
+    let lead = end;
+    while (lead > 0 && end - lead < 4 && (bytes[lead - 1] & 0xc0) === 0x80) lead--;
+    const first = bytes[lead - 1];
+    const size = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
+    if (lead > 0 && size > 1 && lead - 1 + size > end) end = lead - 1;
+  }
+  return shownLine(bytes.subarray(0, end));
 }

@@ -16,7 +16,7 @@ export function counted(count, thing) {
 
 // Returns the console shown in element (a pre): clear() empties it, add(bytes) appends what the
 // program wrote, bytes() gives the whole text as a Blob, reports() the count of lines so far
-// that report a team, and last(count) the last count lines that it shows.
+// that report a team.
 export function consoleView(element) {
   // The text so far: a Blob, which the browser keeps out of the page's memory, and the pieces
   // since, folded into it a few MiB at a time, so that saving a console of any size is quick.
@@ -122,14 +122,7 @@ export function consoleView(element) {
     }
   };
 
-  // The last whole lines shown, and the line not yet ended.
-  const last = (count) => {
-    const lines = [...head, ...tail.map(([text]) => text)];
-    if (lineHidden === 0) lines.push(shownLine(join(line)));
-    return lines.slice(-count);
-  };
-
   clear();
   const bytes = () => new Blob([saved, ...pieces]);
-  return { clear, add, bytes, reports: () => reports, draw, last };
+  return { clear, add, bytes, reports: () => reports, draw };
 }

@@ -3,7 +3,7 @@
 // notices.
 import { consoleView, counted } from './console.mjs';
 import { cell, lackedKeys, lackedText, leagueTable, rowsInView } from './table.mjs';
-import { checkPicked, failureOf, notice, showFindings } from './notices.mjs';
+import { checkPicked, failureOf, named, notice, showFindings } from './notices.mjs';
 import { listFolder, readerOf } from './reading.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -45,6 +45,8 @@ const times = {};
 // The run whose messages are taken, and what they do.
 let during = {};
 let progressBar = 0;
+// Whether the league table shown holds only the teams before a failure.
+let partial = false;
 
 function save(bytes, name, type) {
   const link = document.createElement('a');
@@ -75,9 +77,16 @@ function showSums() {
   byValue.forEach((team, at) => {
     ranks[team] = at > 0 && values[byValue[at - 1]] === values[team] ? ranks[byValue[at - 1]] : at + 1;
   });
+  // Where every real sum is the same, no team leads, unless it is the only one.
+  const leads = real.length === 1 || values[byValue[0]] !== values[byValue.at(-1)];
   $('sums-statistic').textContent = shownStatistic > 0 ? statisticName(shownStatistic) : 'Sum';
   $('sums-caption').textContent = shownStatistic > 0
-    ? `${statisticName(shownStatistic)} of each team, with its rank` : 'Sums of each team';
+    ? `${statisticName(shownStatistic)} of each team${real.length > 0 ? ', with its rank' : ''}`
+    : 'Sums of each team';
+  if (shownStatistic > 0 && names.length > 0 && real.length === 0) {
+    notice($('notices'), `No sum of ${statisticName(shownStatistic)} is real: every roster lacks `
+      + `the ${keys.join(' or ')} column, so each sum is the program's default per player.`);
+  }
   $('sums').classList.remove('stale');
   drawSums(names.length, (i) => {
     const row = document.createElement('tr');
@@ -85,11 +94,14 @@ function showSums() {
     cell(row, String(values[i]), true);
     if (lacked[i].length > 0) {
       cell(row, '–', true);
-      cell(row, lackedText(lacked[i])).className = 'lacked';
+      const mark = cell(row, lackedText(lacked[i], sumsLacking[i]));
+      mark.className = 'lacked';
+      mark.title = mark.textContent;
       return row;
     }
-    cell(row, ranks[i] === 1 ? '1 (leader)' : String(ranks[i]), true);
-    if (ranks[i] === 1) row.className = 'leader';
+    const leader = leads && ranks[i] === 1;
+    cell(row, leader ? '1 (leader)' : String(ranks[i]), true);
+    if (leader) row.className = 'leader';
     const bar = document.createElement('span');
     bar.style.width = `${(100 * Math.abs(values[i])) / most}%`;
     cell(row, '').append(bar);
@@ -106,8 +118,10 @@ function showProgress() {
   $('progress').value = ((of > 0 ? read / of : 1) + summed) / 2;
 }
 
+// The statistic stays as it is during a run, so that its sums come under their own name.
 function offerRun() {
   $('run').disabled = !ready || running !== 0 || pick.id === 0 || !pick.listFound;
+  $('statistic').disabled = !ready || running !== 0;
 }
 
 // Whether the last pick's league is too big for the page to show its sums.
@@ -117,7 +131,7 @@ const beyondShown = () => pick.teams !== null && pick.teams > SHOWN_TEAMS;
 function clearResults() {
   programConsole.clear();
   $('notices').replaceChildren();
-  showFindings($('notices'), $('findings'), { findings: [], count: 0, rosters: 0 });
+  showFindings($('notices'), $('findings'), { findings: [], count: 0 });
   document.body.dataset.checked = '';
   $('said').textContent = '';
   $('console-end').hidden = true;
@@ -127,6 +141,8 @@ function clearResults() {
   shownStatistic = 0;
   showSums();
   table.clear();
+  $('league-caption').textContent = 'Every team against every statistic';
+  partial = false;
   $('save-csv').disabled = true;
   $('save-console').disabled = true;
 }
@@ -209,8 +225,8 @@ async function startRun() {
           + `league table for more than ${counted(SHOWN_TEAMS, 'team')}.`);
       }
       for (const path of data.unreadable) {
-        notice($('notices'), `The browser could not read ${path}, so the run stopped there. It may `
-          + 'have been moved, changed or deleted since it was picked: pick the folder again.');
+        notice($('notices'), `The browser could not read ${named(path)}, so the run stopped there. `
+          + 'It may have been moved, changed or deleted since it was picked: pick the folder again.');
       }
       Object.assign(times, data.times, { toSums: performance.now() - clicked });
     },
@@ -222,13 +238,16 @@ async function startRun() {
       let said = `${counted(withTable ? names.length : pick.teams ?? 0, 'team')} summed.`;
       if (data.status !== 0) {
         // The program waits for Enter here; the page has nothing to press, so it says so.
-        const lines = programConsole.last(3);
-        const paused = lines.at(-1) === 'Press Enter.';
+        const lines = data.last;
+        const paused = lines.at(-1)?.text === 'Press Enter.';
         $('console-end').hidden = !paused;
         // The message stands before the pause, on a line of its own or after a team's report.
-        const message = paused ? lines.slice(0, -1).filter((line) => line !== '').at(-1) : '';
+        const message = paused ? lines.slice(0, -1).filter(({ length }) => length > 0).at(-1) : null;
         said = failureOf(message, withTable ? names.length : programConsole.reports());
         notice($('notices'), said);
+        partial = true;
+        $('league-caption').textContent = `The ${counted(names.length, 'team')} summed before the `
+          + 'run stopped, against every statistic';
       }
       // The console folds away after a run that went well.
       $('console-fold').open = data.status !== 0;
@@ -243,7 +262,7 @@ async function startRun() {
     // The roster checks come after the run, once the page has said how it ended.
     findings(data) {
       during = {};
-      showFindings($('notices'), $('findings'), data);
+      showFindings($('notices'), $('findings'), data, save);
       document.body.dataset.checked = 'yes';
     },
     failed(data) {
@@ -377,7 +396,8 @@ $('statistic').onchange = () => {
     : `${statisticName(shownStatistic)} of each team, with its rank`;
 };
 $('save-sums').onclick = () => save(sumsBytes, 'quorvel.txt', 'text/plain');
-$('save-csv').onclick = async () => save(await table.csv(), 'quorvel-league.csv', 'text/csv');
+$('save-csv').onclick = async () => save(await table.csv(), partial ? 'quorvel-league-partial.csv'
+  : 'quorvel-league.csv', 'text/csv');
 $('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
 
 // Messages of the last pick; a run's also of the run under way. Every other is dropped.
@@ -386,7 +406,6 @@ const always = {
     const select = $('statistic');
     data.statistics.forEach((name, i) => select.add(new Option(`${i + 1} - ${name}`, String(i + 1))));
     select.value = '18';
-    select.disabled = false;
     ({ statistics } = data);
     statisticColumns = data.columns;
     table.setHeadings(data.statistics, data.columns);

@@ -18,20 +18,29 @@ export function cell(row, text, numeric) {
 }
 
 // Returns the keys of a statistic (keys: those it reads) that a team's header lacks (lacking:
-// the engine's "Abl,Min", or "-" for none). Its sum is then the program's default per player.
+// the engine's "Abl,Min Min", the keys lacked and of them those named past the columns read,
+// or "-" for none). Its sum is then the program's default per player.
 export function lackedKeys(lacking, keys) {
-  if (lacking === '-' || keys.length === 0) return [];
-  const lacked = lacking.split(',');
+  const lacked = lacking.split(' ')[0].split(',');
   return keys.filter((key) => lacked.includes(key));
 }
 
-// Returns what a mark says of a sum that rests on the columns keys, which its roster lacks.
-export function lackedText(keys) {
-  return `no ${keys.join(' or ')} column in this roster`;
+// Returns what a mark says of a sum that rests on the columns keys, which its roster lacks or
+// names past the columns that the program reads.
+export function lackedText(keys, lacking) {
+  const past = (lacking.split(' ')[1] ?? '').split(',');
+  const lacked = keys.filter((key) => !past.includes(key));
+  const beyond = keys.filter((key) => past.includes(key));
+  return [
+    lacked.length > 0 ? `no ${lacked.join(' or ')} column in this roster` : '',
+    beyond.length > 0 ? `the ${beyond.join(' and ')} column${beyond.length > 1 ? 's are' : ' is'} past `
+      + 'the 31 that the program reads' : '',
+  ].filter(Boolean).join('; ');
 }
 
+// A field that a spreadsheet would split, whichever of , and ; it separates by, is quoted.
 function csvField(text) {
-  return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
+  return /[",;\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
 }
 
 // Returns a team's name as a CSV field that a spreadsheet takes as text: a name that starts as
@@ -44,7 +53,8 @@ function csvName(text) {
 // Keeps in body (a table's tBodies[0]) only the rows of a list that are in view in view, the
 // element that scrolls, plus a margin; room, between view and the table, is sized to hold every
 // row. Returns draw(count, rowOf, again): shows a list of count rows, rowOf(i) making the i-th,
-// redrawing those in view already only when again is true.
+// redrawing those in view already only when again is true. The table tells screen readers how
+// many rows it has, and each row drawn its place, the heading's row counted.
 export function rowsInView({ view, room, table }) {
   const body = table.tBodies[0];
   let count = 0;
@@ -55,6 +65,7 @@ export function rowsInView({ view, room, table }) {
   let pending = false;
   const draw = (again) => {
     pending = false;
+    table.setAttribute('aria-rowcount', String(count + 1));
     if (count === 0) {
       body.replaceChildren();
       room.style.height = '';
@@ -62,8 +73,13 @@ export function rowsInView({ view, room, table }) {
       first = -1;
       return;
     }
+    const numbered = (i) => {
+      const row = rowOf(i);
+      row.setAttribute('aria-rowindex', String(i + 2));
+      return row;
+    };
     if (rowHeight === 0) {
-      body.replaceChildren(rowOf(0));
+      body.replaceChildren(numbered(0));
       rowHeight = body.rows[0].getBoundingClientRect().height || 24;
     }
     const inView = Math.ceil(view.clientHeight / rowHeight) + 1;
@@ -74,7 +90,7 @@ export function rowsInView({ view, room, table }) {
     first = from;
     last = to;
     const rows = document.createDocumentFragment();
-    for (let i = from; i < to; i++) rows.append(rowOf(i));
+    for (let i = from; i < to; i++) rows.append(numbered(i));
     body.replaceChildren(rows);
     // A list drawn whole needs no room beyond its own.
     const whole = from === 0 && to === count;
@@ -120,8 +136,8 @@ export function leagueTable({ view, room, table, headings, listOrder }) {
       if (lacked.length > 0) {
         // The program's value stays, marked as the default that stands for a missing column.
         td.classList.add('lacked');
-        td.title = lackedText(lacked);
-        td.setAttribute('aria-label', `${value}, ${lackedText(lacked)}`);
+        td.title = lackedText(lacked, lacking[team]);
+        td.setAttribute('aria-label', `${value}, ${td.title}`);
       }
     }
     return row;
@@ -177,12 +193,14 @@ export function leagueTable({ view, room, table, headings, listOrder }) {
     });
     listOrder.disabled = sortColumn < 0;
   }
+  // The button goes once pressed, so focus goes to the first heading's.
   listOrder.onclick = () => {
     sortColumn = -1;
     sortDown = false;
     heading();
     sort();
     draw();
+    table.tHead.querySelector('button').focus();
   };
 
   heading();
@@ -206,18 +224,22 @@ export function leagueTable({ view, room, table, headings, listOrder }) {
       columns = keys;
       heading();
     },
-    // Made a slice of rows at a time, each a short task, so that a big league's CSV does not
-    // hold the page.
+    // The rows in the order shown, each with the keys whose defaults its sums rest on. Made a
+    // slice of rows at a time, each a short task, so that a big league's CSV does not hold the
+    // page.
     async csv() {
-      const [rows, sums] = [names, values];
+      const [rows, sums, shown, missing] = [names, values, order, lacking];
       const encoder = new TextEncoder();
       // The mark tells spreadsheets that the file is UTF-8.
-      const parts = [encoder.encode(`\ufeff${['Team', ...headings].map(csvField).join(',')}\r\n`)];
-      for (let from = 0; from < rows.length; from += CSV_SLICE) {
+      const parts = [encoder.encode(`\ufeff${['Team', ...headings, 'Columns missing'].map(csvField).join(',')}\r\n`)];
+      for (let from = 0; from < shown.length; from += CSV_SLICE) {
         const lines = [];
-        for (let team = from; team < Math.min(rows.length, from + CSV_SLICE); team++) {
+        for (let at = from; at < Math.min(shown.length, from + CSV_SLICE); at++) {
+          const team = shown[at];
           const row = [csvName(rows[team])];
           for (let k = 0; k < STATISTICS; k++) row.push(String(sums[team * STATISTICS + k]));
+          const keys = (missing[team] ?? '-').split(' ')[0];
+          row.push(csvField(keys === '-' ? '' : keys));
           lines.push(`${row.join(',')}\r\n`);
         }
         parts.push(encoder.encode(lines.join('')));

@@ -8,7 +8,7 @@ target_link_libraries(quorvel-engine PRIVATE driver quorvel_warnings)
 target_link_options(quorvel-engine PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createQuorvel -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker,node
-  -sDYNAMIC_EXECUTION=0 -sEXPORTED_RUNTIME_METHODS=FS,callMain -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_IMPORTS=[wait_picked]
+  -sDYNAMIC_EXECUTION=0 -sMALLOC=emmalloc -sEXPORTED_RUNTIME_METHODS=FS,callMain -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_IMPORTS=[wait_picked]
   -sINCOMING_MODULE_JS_API=instantiateWasm,preRun,quit,print,printErr,noInitialRun)
 set_target_properties(quorvel-engine PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
@@ -38,3 +38,7 @@ add_custom_target(page ALL DEPENDS ${PROJECT_BINARY_DIR}/quorvel.html ${cli_outp
 # The reader's loops are where a run spends its time, so they are built for speed; the rest is
 # built for size, which keeps the page small.
 set_property(TARGET roster text APPEND PROPERTY COMPILE_OPTIONS -O2)
+# The roster checks run after the sums, over a few bytes of each roster, so they are built for
+# size like the rest.
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/roster/check.cpp TARGET_DIRECTORY roster APPEND PROPERTY
+  COMPILE_OPTIONS -Oz)

@@ -12,19 +12,22 @@
 // 'run', pick, run, statistic, table}.
 // Messages out: {type: 'ready', statistics, columns}, columns holding the keys that each
 // statistic reads; {type: 'want', pick, indexes}, the files that a pass over the list opens, in
-// order; {type: 'teams', pick, count, unmatched, unmatchedCount} once the team list's names
-// are counted (count null when it cannot be read), with the first names that open nothing and
-// how many do; {type: 'output', pick, run, bytes} as the program writes; {type: 'sums', pick,
+// order; {type: 'teams', pick, count, unmatched, unmatchedCount, split} once the team list's
+// names are counted (count null when it cannot be read), with the first names that open
+// nothing, {name, length} each, how many do, and the picked files' names that the list's white
+// space splits, {whole, parts}; {type: 'output', pick, run, bytes} as the program writes; {type: 'sums', pick,
 // run, status, sums, names, column, unreadable, lacking} when the run ends, names and column
 // the teams and their sums of the statistic as the league table gives them (none without
 // table), lacking the keys of the columns that each team's header lacks ("Abl,Min", or "-"),
-// then {type: 'table', pick, run, status, values}, the league table of the same teams, values
-// holding each team's 25 sums in a row, then {type: 'findings', pick, run, findings, count,
-// rosters, ignoring}, what may make the rosters' sums wrong, in how many rosters, and in how
-// many the header names columns that are ignored; and {type: 'failed', pick, run, message}
+// then {type: 'table', pick, run, status, values, last}, the league table of the same teams,
+// values holding each team's 25 sums in a row, last the output's last lines, {text, length}
+// each; then {type: 'findings', pick, run, findings, count, wrong, ignoring, all}, the roster
+// checks' first findings, {team, line, kind, what} each, how many there are, in how many
+// rosters they may make a sum wrong, in how many others the header only names columns that
+// are ignored, and all of them as text; and {type: 'failed', pick, run, message}
 // when the engine itself fails.
 /* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, shownLine,
-   wasmBytesOf, TABLE */
+   shownStart, wasmBytesOf, TABLE */
 
 let wasm = null;
 const STATISTICS = 25;
@@ -33,16 +36,62 @@ const SHOWN_UNMATCHED = 20;
 const SHOWN_FINDINGS = 500;
 // The kind of finding that tells of header names that are no key (RosterFinding::kUnknownName).
 const UNKNOWN_NAMES = 3;
+// Bytes held of each of the last lines of a run's output.
+const HELD = 4096;
 
-// Returns the lines of a text of the program's, each as the page shows it.
-function teamNames(bytes) {
+// Returns the lines of a text of the program's, as bytes.
+function linesOf(bytes) {
   const lines = [];
   for (let start = 0; ;) {
     const end = bytes.indexOf(10, start);
-    lines.push(shownLine(bytes.subarray(start, end < 0 ? bytes.length : end)));
+    lines.push(bytes.subarray(start, end < 0 ? bytes.length : end));
     if (end < 0) return lines;
     start = end + 1;
   }
+}
+
+// Returns a line's bytes split at its first count spaces.
+function fields(line, count) {
+  const parts = [];
+  let start = 0;
+  for (let k = 0; k < count; k++) {
+    const end = line.indexOf(32, start);
+    if (end < 0) break;
+    parts.push(line.subarray(start, end));
+    start = end + 1;
+  }
+  parts.push(line.subarray(start));
+  return parts;
+}
+
+// Keeps the last count lines of a run's output, each its first HELD bytes and its length, so
+// that the page can say what a failed run stopped at, however long the line.
+function lastLines(count) {
+  const lines = [];
+  let held = [];
+  let heldSize = 0;
+  let length = 0;
+  const line = () => ({ text: shownStart(join(held), length), length });
+  return {
+    write(bytes) {
+      for (let start = 0; ;) {
+        const end = bytes.indexOf(10, start);
+        const part = bytes.subarray(start, end < 0 ? bytes.length : end);
+        const kept = part.subarray(0, HELD - heldSize);
+        held.push(kept);
+        heldSize += kept.length;
+        length += part.length;
+        if (end < 0) return;
+        lines.push(line());
+        if (lines.length > count) lines.shift();
+        held = [];
+        heldSize = 0;
+        length = 0;
+        start = end + 1;
+      }
+    },
+    lines: () => [...lines, line()].slice(-count),
+  };
 }
 
 // What the worker holds of a pick: each file's path, and once the page has read it its bytes,
@@ -183,11 +232,15 @@ function tableOf(bytes) {
 async function run(current, { run: runId, statistic, table }) {
   const tag = { pick: current.id, run: runId };
   const output = batcher(tag);
+  const last = lastLines(3);
   const started = performance.now();
   const result = await runEngine({
     factory: createQuorvel, wasm, picked: pickedFor(current, runId),
     args: table ? ['--league-table', TABLE] : [], input: answered(`${statistic}\n`),
-    write: output.write,
+    write: (bytes) => {
+      last.write(bytes);
+      output.write(bytes);
+    },
   });
   if (current !== pick) return;
   output.flush();
@@ -204,32 +257,67 @@ async function run(current, { run: runId, statistic, table }) {
     unreadable: result.unreadable, lacking,
     times: { sum: performance.now() - started, sumRan: result.ran },
   }, sums instanceof Uint8Array ? [sums.buffer, column.buffer] : [column.buffer]);
-  postMessage({ type: 'table', ...tag, status: result.status, values }, [values.buffer]);
+  postMessage({
+    type: 'table', ...tag, status: result.status, values, last: last.lines(),
+  }, [values.buffer]);
   if (table) postMessage({ type: 'findings', ...tag, ...await checkRosters(current, runId) });
 }
 
-// What may make the rosters' sums wrong, by the roster library's checks: the first of the
-// findings, {team, line, what} each, how many there are, how many rosters may sum wrong and in
-// how many only columns are ignored.
+// The roster library's checks of every roster, as showFindings takes them. The file's name,
+// the words and each token that they quote are decoded apart, as each may be in its own
+// encoding.
 async function checkRosters(current, runId) {
   const pieces = [];
   await runEngine({
     factory: createQuorvel, wasm, picked: pickedFor(current, runId), args: ['--check-rosters'],
     input: answered(''), write: (bytes) => pieces.push(bytes),
   });
-  const lines = teamNames(join(pieces)).filter((line) => line !== '');
   const wrong = new Set();
   const ignored = new Set();
-  const findings = lines.map((line) => {
-    const [team, at, kind, ...what] = line.split(' ');
+  const findings = linesOf(join(pieces)).filter((line) => line.length > 0).map((line) => {
+    const [team, at, kind, what] = fields(line, 3);
+    const finding = {
+      team: shownLine(team), line: Number(shownLine(at)), kind: Number(shownLine(kind)),
+      what: [],
+    };
+    for (let start = 0, quoted = false; start <= what.length; quoted = !quoted) {
+      let end = what.indexOf(quoted ? 2 : 1, start);
+      if (end < 0) end = what.length;
+      finding.what.push(shownLine(what.subarray(start, end)));
+      start = end + 1;
+    }
     // Header names that are no key make no sum wrong: their columns are ignored.
-    (Number(kind) === UNKNOWN_NAMES ? ignored : wrong).add(team);
-    return { team, line: Number(at), what: what.join(' ') };
+    (finding.kind === UNKNOWN_NAMES ? ignored : wrong).add(finding.team);
+    return finding;
   });
+  const all = findings.map(({ team, line, what }) => `${team}, line ${line}: ${what.join('')}\n`);
   return {
-    findings: findings.slice(0, SHOWN_FINDINGS), count: findings.length, rosters: wrong.size,
-    ignoring: ignored.size,
+    findings: findings.slice(0, SHOWN_FINDINGS), count: findings.length, wrong: wrong.size,
+    ignoring: [...ignored].filter((team) => !wrong.has(team)).length,
+    all: new Blob(all, { type: 'text/plain' }),
   };
+}
+
+// Returns the picked files' names that the team list has split at their spaces, {whole,
+// parts} each, from its names that open nothing (at: each one's place in the list): two to four
+// neighbours that, joined by a space, are a picked file's path, matched as the engine matches
+// letter case.
+function splitNames(current, unmatched) {
+  const paths = new Set(current.files.map(({ path }) => path.toLowerCase()));
+  const split = [];
+  for (let i = 0; i < unmatched.length && split.length < SHOWN_UNMATCHED; i++) {
+    for (let n = 2; n <= 4 && i + n <= unmatched.length; n++) {
+      const parts = unmatched.slice(i, i + n);
+      if (parts.some((part, k) => part.at !== parts[0].at + k)) break;
+      const whole = parts.map(({ name }) => name).join(' ');
+      if (paths.has(whole.replaceAll('\\', '/').toLowerCase())) {
+        split.push({ whole, parts: parts.map(({ name }) => name) });
+        i += n - 1;
+        break;
+      }
+    }
+  }
+  return split;
 }
 
 // Counts the names of the team list, as the program's own list reader finds them, and asks the
@@ -243,12 +331,16 @@ async function survey(current) {
     args: ['--survey-teams'], input: answered(''), write: (bytes) => pieces.push(bytes),
   });
   if (current !== pick) return;
-  const lines = teamNames(join(pieces));
-  const count = surveyed.status === 0 ? Number(lines.pop()) : null;
+  const lines = linesOf(join(pieces));
+  const count = surveyed.status === 0 ? Number(shownLine(lines.pop())) : null;
+  const unmatched = count === null ? [] : lines.map((line) => {
+    const [at, length, name] = fields(line, 2);
+    return { at: Number(shownLine(at)), length: Number(shownLine(length)), name: shownStart(name, Number(shownLine(length))) };
+  });
   postMessage({
     type: 'teams', pick: current.id, count,
-    unmatched: count === null ? [] : lines.slice(0, SHOWN_UNMATCHED),
-    unmatchedCount: count === null ? 0 : lines.length,
+    unmatched: unmatched.slice(0, SHOWN_UNMATCHED).map(({ name, length }) => ({ name, length })),
+    unmatchedCount: unmatched.length, split: splitNames(current, unmatched),
   });
   want(current, [...new Set(surveyed.opened)], true);
 }
