@@ -853,8 +853,8 @@ def kinds_league():
         "whole.txt": a.replace(b"Ann_Vesk   24", b"Ann_Vesk  +24").replace(b"Bo_Quill   29",
                                                                           b"Bo_Quill 29.0"),
         "a.txt": a,
-        ATLETICO: header + b" " + ("x" * 39 + "\u00e9tico").encode() + b"\n" + b"\n".join(lines[1:]),
-        "r\u202eevil.txt": header + " G\u2067ls".encode() + b"\n" + b"\n".join(lines[1:]),
+        ATLETICO: a.replace(b" Fit", b" " + ("x" * 39 + "\u00e9tico").encode(), 1),
+        "r\u202eevil.txt": a.replace(b" Fit", " G\u2067ls".encode(), 1),
     }
 
 
@@ -897,7 +897,7 @@ def check_exports(page, work, failures):
     for start in ("extra.txt, line 1: the program reads no column named Fitness",
                   f"{ATLETICO}, line 1: the program reads no column named {'x' * 39};",
                   "r\u202eevil.txt, line 1: the program reads no column named G\u2067ls;"):
-        if not any(item.startswith(start) for item in ignored):
+        if not any(item.startswith(words(start)) for item in ignored):
             problem(f"no finding {start!r} in {ignored}")
     if [i for i in wrong + ignored if i.startswith(("whole.txt", "a.txt"))] or \
             len([i for i in wrong if i.startswith("sheet.txt")]) != 1:
@@ -934,11 +934,11 @@ def check_exports(page, work, failures):
     check = page.raw_text("check")
     if "teams.dir separates names by white space, so Real Madrid.txt is read as two names, Real " \
             "and Madrid.txt." not in words(check) or \
-            open_marks(check[:check.index(", Real")]) or open_marks(check):
+            open_marks(check[:check.index(", ", check.index("gone"))]) or open_marks(check):
         problem(f"names at pick time: the check says {check!r}")
     for box in ("notices", "said"):
         text = page.raw_text(box)
-        if "could not open r\u202egone\u2067.txt" not in words(text) or \
+        if words("could not open r\u202egone\u2067.txt") not in words(text) or \
                 open_marks(text[:text.index(": no picked file")]) or open_marks(text):
             problem(f"a failure at a name with direction marks: {box} says {text!r}")
     folder = make_folder(os.path.join(work, "exports", "long"), {

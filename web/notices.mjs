@@ -147,7 +147,7 @@ export function showFindings(box, list, { findings, count, wrong, ignoring, all 
   };
   const more = count - findings.length;
   const after = document.createElement('p');
-  after.textContent = `${more > 0 ? `And ${counted(more, 'more')}, which the saved findings hold. ` : ''}`
+  after.textContent = `${more > 0 ? `And ${more.toLocaleString('en')} more, which the saved findings hold. ` : ''}`
     + 'The program sums the rows as they stand; the findings change no sum. ';
   const button = document.createElement('button');
   button.id = 'save-findings';
