@@ -6,12 +6,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "text/decode.h"
 #include "roster/roster.h"
 #include "roster/scan.h"
 #include "stats/statistics.h"
 #include "tests/support/stream.h"
+#include "text/decode.h"
 
 namespace quorvel {
 namespace {
@@ -21,6 +22,8 @@ using testing::stream_of;
 struct Result {
   int n = -1;
   PlayerTable table;
+  ColumnSet named = 0;
+  ColumnSet past = 0;
 };
 
 // Any byte pattern will do, as long as the reader would never write it by itself.
@@ -30,12 +33,17 @@ PlayerTable sentinel_table() {
   return table;
 }
 
-Result read(std::string_view bytes, int capacity, std::size_t chunk, ColumnSet columns) {
+// Reads bytes; with_keys, also which keys the header names, and past its 31st name.
+Result read(std::string_view bytes, int capacity, std::size_t chunk, ColumnSet columns,
+            bool with_keys = false) {
   Result result{-1, sentinel_table()};
   std::FILE* stream = stream_of(bytes);
   if (stream == nullptr) return result;
-  result.n = chunk == 0 ? read_roster(stream, result.table, capacity, columns)
-                        : read_roster_in_chunks(stream, result.table, capacity, chunk, columns);
+  ColumnSet* named = with_keys ? &result.named : nullptr;
+  ColumnSet* past = with_keys ? &result.past : nullptr;
+  result.n = chunk == 0 ? read_roster(stream, result.table, capacity, columns, named, past)
+                        : read_roster_in_chunks(stream, result.table, capacity, chunk, columns,
+                                                named, past);
   (void)std::fclose(stream);
   return result;
 }
@@ -214,6 +222,31 @@ std::string check_roster(const std::uint8_t* data, std::size_t size) {
   const Result windows = read(crlf, kMaxPlayers, 0, kAllColumns);
   if (eight_bit && (windows.n != whole.n || !same_players(windows, whole, whole.n))) {
     return "CR LF line ends read other players";
+  }
+
+  // Looking at the header's names past the 31st changes nothing that is read, and finds the
+  // same keys however the reads split the header.
+  const Result keys = read(bytes, kMaxPlayers, 0, kAllColumns, true);
+  if (keys.n != whole.n || !same_players(keys, whole, whole.n)) {
+    return "looking past the 31st header name reads other players";
+  }
+  for (const std::size_t chunk : {1U, 5U}) {
+    const Result pieces = read(bytes, kMaxPlayers, chunk, kAllColumns, true);
+    if (pieces.named != keys.named || pieces.past != keys.past) {
+      return "reading " + std::to_string(chunk) + " bytes at a time finds other header keys";
+    }
+  }
+
+  // The roster checks take any bytes, and give their findings in line order.
+  if (std::FILE* stream = stream_of(bytes); stream != nullptr) {
+    const std::vector<RosterFinding> findings = check_roster(stream, kAllColumns, 20);
+    (void)std::fclose(stream);
+    if (findings.size() > 20 || !std::is_sorted(findings.begin(), findings.end(),
+                                                [](const RosterFinding& a, const RosterFinding& b) {
+                                                  return a.line < b.line;
+                                                })) {
+      return "the roster checks give findings out of line order";
+    }
   }
 
   const int statistic = size == 0 ? 1 : 1 + data[0] % kStatisticCount;
