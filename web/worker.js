@@ -71,7 +71,8 @@ function lastLines(count) {
   let held = [];
   let heldSize = 0;
   let length = 0;
-  const line = () => ({ text: shownStart(join(held), length), length });
+  // Decoded only when asked for: a run writes a line for every team.
+  const shown = ({ pieces, size }) => ({ text: shownStart(join(pieces), size), length: size });
   return {
     write(bytes) {
       for (let start = 0; ;) {
@@ -82,7 +83,7 @@ function lastLines(count) {
         heldSize += kept.length;
         length += part.length;
         if (end < 0) return;
-        lines.push(line());
+        lines.push({ pieces: held, size: length });
         if (lines.length > count) lines.shift();
         held = [];
         heldSize = 0;
@@ -90,7 +91,7 @@ function lastLines(count) {
         start = end + 1;
       }
     },
-    lines: () => [...lines, line()].slice(-count),
+    lines: () => [...lines, { pieces: held, size: length }].slice(-count).map(shown),
   };
 }
 
