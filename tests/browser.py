@@ -991,9 +991,9 @@ def check_exports(page, work, failures):
     page.run(make_folder(os.path.join(work, "exports", "during"), rosters(200)), "18")
     load(page)
     pick_folder(page, os.path.join(work, "exports", "during"))
-    js("document.getElementById('statistic').value = '19'")
-    d.find_element(By.ID, "run").click()
-    if not js("return document.getElementById('statistic').disabled"):
+    # Asked in the same task as the click, so that a quick run cannot end before the question.
+    if not js("const s = document.getElementById('statistic'); s.value = '19';"
+              "document.getElementById('run').click(); return s.disabled"):
         problem("the statistic can be changed during a run")
     wait_for_status(page)
     if js("return document.getElementById('statistic').disabled") or \
