@@ -87,20 +87,26 @@ ColumnSet columns_read_by(int statistic) {
   return columns;
 }
 
-std::int64_t sum_statistic(const PlayerTable& table, int n, int statistic) {
+std::int64_t player_addend(const PlayerRecord& player, int statistic) {
   const Statistic& s = kStatistics[static_cast<std::size_t>(statistic - 1)];
-  if (s.addend == Addend::kPlayer) return n;
-  std::int64_t sum = 0;
-  for (int i = 1; i <= n; ++i) {
-    const PlayerRecord& player = table[static_cast<std::size_t>(i)];
-    if (s.addend == Addend::kFitAndEligible) {
-      sum += player.inj == 0 && player.sus == 0 ? 1 : 0;
-      continue;
-    }
-    for (std::int32_t PlayerRecord::*field : s.fields) {
-      if (field != nullptr) sum += player.*field;
-    }
+  switch (s.addend) {
+    case Addend::kPlayer:
+      return 1;
+    case Addend::kFitAndEligible:
+      return player.inj == 0 && player.sus == 0 ? 1 : 0;
+    case Addend::kFields:
+      break;
   }
+  std::int64_t addend = 0;
+  for (std::int32_t PlayerRecord::*field : s.fields) {
+    if (field != nullptr) addend += player.*field;
+  }
+  return addend;
+}
+
+std::int64_t sum_statistic(const PlayerTable& table, int n, int statistic) {
+  std::int64_t sum = 0;
+  for (int i = 1; i <= n; ++i) sum += player_addend(table[static_cast<std::size_t>(i)], statistic);
   return sum;
 }
 

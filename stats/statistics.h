@@ -39,7 +39,11 @@ int ask_statistic();
 // Returns the roster columns whose fields the sum of statistic (1..kStatisticCount) reads.
 ColumnSet columns_read_by(int statistic);
 
-// Returns the team sum of statistic (1..kStatisticCount) over slots 1..n of table.
+// Returns what player adds to a team's sum of statistic (1..kStatisticCount).
+std::int64_t player_addend(const PlayerRecord& player, int statistic);
+
+// Returns the team sum of statistic (1..kStatisticCount) over slots 1..n of table: the sum of
+// its players' addends.
 std::int64_t sum_statistic(const PlayerTable& table, int n, int statistic);
 
 }  // namespace quorvel

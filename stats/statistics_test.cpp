@@ -43,6 +43,29 @@ TEST(SumStatistic, AddsEachStatisticsFieldOverSlotsOneToN) {
   }
 }
 
+// Each player's addend is what it adds to the team's sum, so that a page can show where a sum
+// comes from: the addends of a team add up to its sum for every statistic, the placeholders of
+// missing columns and an injured player included.
+TEST(PlayerAddend, AddendsAddUpToTheTeamsSum) {
+  PlayerTable table{};
+  table[1] = player(0);
+  table[2] = player(100);
+  table[3] = clean_record();  // every placeholder: -999, -1 and 0
+  table[4] = player(-7);
+  table[4].inj = 2;
+  const int n = 4;
+  for (int statistic = 1; statistic <= kStatisticCount; ++statistic) {
+    std::int64_t added = 0;
+    for (int i = 1; i <= n; ++i)
+      added += player_addend(table[static_cast<std::size_t>(i)], statistic);
+    EXPECT_EQ(added, sum_statistic(table, n, statistic)) << statistic;
+  }
+  EXPECT_EQ(player_addend(table[3], 24), -999);  // no Abl column
+  EXPECT_EQ(player_addend(table[3], 22), -1);    // no Min column
+  EXPECT_EQ(player_addend(table[4], 25), 0);     // injured
+  EXPECT_EQ(player_addend(table[2], 1), 1);
+}
+
 TEST(SumStatistic, CountsFitAndEligiblePlayers) {
   PlayerTable table{};
   const std::int32_t injuries[][2] = {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -2}, {0, 0}};
