@@ -102,8 +102,6 @@ void add(Checker& c, RosterFinding::Kind kind, std::initializer_list<std::string
   c.findings.push_back({kind, c.line, std::move(detail)});
 }
 
-std::string number(std::size_t n) { return std::to_string(n); }
-
 // The findings' words name the reader's sizes.
 static_assert(kMaxPlayers == 51 && kMinPlayerTokens == 19 && kMaxColumns == 31);
 
@@ -185,7 +183,7 @@ void end_header(Checker& c) {
   for (const auto& [key, at] : c.past) {
     if ((seen >> static_cast<unsigned>(key) & 1U) != 0) continue;
     keys.emplace_back(kRosterColumns[static_cast<std::size_t>(key)].key);
-    positions.push_back(number(static_cast<std::size_t>(at) + 1));
+    positions.push_back(std::to_string(at + 1));
   }
   if (!keys.empty()) {
     add(c, RosterFinding::kPastColumns,
@@ -298,14 +296,14 @@ void end_line(Checker& c) {
     // Not read either, and no player.
   } else if (c.tokens > 0 && c.tokens < static_cast<std::size_t>(kMinPlayerTokens)) {
     add(c, RosterFinding::kTooFewValues,
-        {"skipped: ", number(c.tokens), " values, and a player needs 19"});
+        {"skipped: ", std::to_string(c.tokens), " values, and a player needs 19"});
   } else if (c.tokens > 0) {
     // A player's row: its values are read.
     ++c.players;
     for (const std::string& value : c.values) add(c, RosterFinding::kNotWholeNumber, {value});
     if (c.tokens != c.header_names) {
       add(c, RosterFinding::kValueCount,
-          {number(c.tokens), " values under ", number(c.header_names),
+          {std::to_string(c.tokens), " values under ", std::to_string(c.header_names),
            " names, so the values after a missing one or a space stand under other columns"});
     }
   }

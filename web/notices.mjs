@@ -91,9 +91,9 @@ export function failureOf(line, teams) {
   for (const [pattern, said] of MESSAGES) {
     const found = pattern.exec(line?.text ?? '');
     if (found) {
-      // The bytes of the line before the name, for the length of a name held only in part.
-      const before = new TextEncoder().encode(found.input.slice(0, found.index + found[0].length - found[1].length));
-      what = said(found[1], line.length - before.length);
+      // The name ends the line, so its length is the line's less the bytes before it.
+      const before = found.input.slice(0, found.input.length - found[1].length);
+      what = said(found[1], line.length - new TextEncoder().encode(before).length);
       break;
     }
   }
