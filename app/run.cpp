@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "roster/roster.h"
@@ -29,8 +31,10 @@ constexpr std::size_t kMaxTeamName = std::size_t{96} * 1024;
   pause_and_exit(1);
 }
 
-// Findings of the roster checks told for any one roster.
+// Findings of the roster checks told for any one roster, in the checks of every roster and where
+// one roster is shown.
 constexpr std::size_t kFindingsPerRoster = 20;
+constexpr std::size_t kFindingsShown = 200;
 
 // Bytes of the team list taken at a time, as many as a stdio buffer would take.
 constexpr std::size_t kListChunk = 4096;
@@ -137,6 +141,45 @@ void write_keys(std::FILE* out, ColumnSet columns) {
   if (separator == ' ') (void)std::fputs(" -", out);
 }
 
+// Writes to out "<team> <line> <addend> <nat> <name>\n" for each player in slots 1..n of table,
+// its addend to statistic; returns false if any of it failed.
+bool write_players(std::FILE* out, std::size_t team, const PlayerTable& table,
+                   const PlayerLines& lines, int n, int statistic) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    const PlayerRecord& player = table[slot];
+    text += std::to_string(team);
+    text += ' ';
+    text += std::to_string(lines[slot]);
+    text += ' ';
+    text += std::to_string(player_addend(player, statistic));
+    text += ' ';
+    text += player.nat.data();
+    text += ' ';
+    text += player.name.data();
+    text += '\n';
+  }
+  return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
+// The columns of a player's name and nationality.
+ColumnSet name_columns() {
+  return ColumnSet{1} << static_cast<unsigned>(find_column("Name")) |
+         ColumnSet{1} << static_cast<unsigned>(find_column("Nat"));
+}
+
+// Passes over the rest of a name longer than is held, and returns its length: held, and the
+// bytes after.
+std::size_t skip_rest(TeamList& list, std::size_t held) {
+  std::size_t length = held;
+  for (int c = next_byte(list); c != EOF && !is_white_space(static_cast<unsigned char>(c));
+       c = next_byte(list)) {
+    ++length;
+  }
+  return length;
+}
+
 // The team list and the file that the team lines go to, both open.
 struct RunFiles {
   std::FILE* teams;
@@ -157,15 +200,19 @@ RunFiles open_run_files() {
 }
 
 // Writes one line per team of the list to files.out with the team's sum of statistic, and, if
-// table is open, one to table with its sums of every statistic; reads each roster once,
-// converting only the columns that those sums read, and returns 0.
-int sum_teams(RunFiles files, int statistic, std::FILE* table) {
+// table is open, one to table with its sums of every statistic and a line to players for each
+// of its players; reads each roster once, converting only the columns that those read, and
+// returns 0.
+int sum_teams(RunFiles files, int statistic, std::FILE* table, std::FILE* players_out) {
   static PlayerTable players{};
+  static PlayerLines lines{};
   // The reader converts only what the sums will read; every other field keeps its clean value.
   ColumnSet columns = columns_read_by(statistic);
   if (table != nullptr) {
     for (int k = 1; k <= kStatisticCount; ++k) columns |= columns_read_by(k);
   }
+  if (players_out != nullptr) columns |= name_columns();
+  std::size_t teams = 0;
   TeamList list{files.teams};
   std::string token;
   std::array<std::int64_t, kStatisticCount> sums{};
@@ -180,8 +227,9 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table) {
     (void)std::setvbuf(roster, nullptr, _IONBF, 0);
     ColumnSet named = 0;
     ColumnSet past = 0;
-    const int n = read_roster(roster, players, kMaxPlayers, columns, &named,
-                              table != nullptr ? &past : nullptr);
+    const int n =
+        read_roster(roster, players, kMaxPlayers, columns, &named,
+                    table != nullptr ? &past : nullptr, players_out != nullptr ? &lines : nullptr);
     const bool unreadable = std::ferror(roster) != 0;
     (void)std::fclose(roster);
     if (unreadable) fail_roster(token);
@@ -206,6 +254,10 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table) {
       write_keys(table, columns & ~named);
       write_keys(table, columns & ~named & past);
     }
+    if (players_out != nullptr) {
+      (void)write_players(players_out, teams, players, lines, n, statistic);
+    }
+    ++teams;
     say("\nIncluded ");
     say(token);
     flush_console();
@@ -214,6 +266,7 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table) {
   (void)std::fclose(files.teams);
   if (std::fclose(files.out) != 0) fail("Error ! Unable to write file quorvel.txt");
   if (table != nullptr) (void)std::fclose(table);
+  if (players_out != nullptr) (void)std::fclose(players_out);
   return 0;
 }
 
@@ -234,12 +287,7 @@ int for_each_name(Each each, TooLong too_long) {
   std::string token;
   for (Team team; (team = next_team(list, token)) != Team::kEnd;) {
     if (team == Team::kTooLong) {
-      std::size_t length = token.size();
-      int c = next_byte(list);
-      for (; c != EOF && !is_white_space(static_cast<unsigned char>(c)); c = next_byte(list)) {
-        ++length;
-      }
-      too_long(token, length);
+      too_long(token, skip_rest(list, token.size()));
       continue;
     }
     std::FILE* roster =
@@ -255,13 +303,13 @@ int for_each_name(Each each, TooLong too_long) {
 
 int run() {
   const RunFiles files = open_run_files();
-  return sum_teams(files, ask_statistic(), nullptr);
+  return sum_teams(files, ask_statistic(), nullptr, nullptr);
 }
 
-int run_with_table(const char* table_name) {
+int run_with_table(const char* table_name, const char* players_name) {
   const RunFiles files = open_run_files();
   const int statistic = ask_statistic();
-  return sum_teams(files, statistic, open_text(table_name, "w"));
+  return sum_teams(files, statistic, open_text(table_name, "w"), open_text(players_name, "w"));
 }
 
 int list_statistic_columns() {
@@ -293,6 +341,68 @@ int check_rosters() {
       [](const std::string&, std::size_t) {});
   flush_console();
   return status == 0 ? 0 : 1;
+}
+
+int show_roster(std::size_t index, int statistic) {
+  std::FILE* teams = open_for_reading(kTeamList);
+  if (teams == nullptr) return 1;
+  (void)std::setvbuf(teams, nullptr, _IONBF, 0);
+  TeamList list{teams};
+  std::string token;
+  Team team = Team::kEnd;
+  for (std::size_t at = 0; (team = next_team(list, token)) != Team::kEnd && at < index; ++at) {
+    if (team == Team::kTooLong) (void)skip_rest(list, token.size());
+  }
+  (void)std::fclose(teams);
+  if (team != Team::kName || token.find('\0') != std::string::npos) return 1;
+
+  // The reader gives the players; the checks, reading the roster again, give how the rest of
+  // its lines are taken.
+  std::FILE* roster = open_text(token.c_str(), "r");
+  if (roster == nullptr) return 1;
+  (void)std::setvbuf(roster, nullptr, _IONBF, 0);
+  static PlayerTable players{};
+  static PlayerLines lines{};
+  const int n = read_roster(roster, players, kMaxPlayers, kAllColumns, nullptr, nullptr, &lines);
+  (void)std::fclose(roster);
+  roster = open_text(token.c_str(), "r");
+  if (roster == nullptr) return 1;
+  (void)std::setvbuf(roster, nullptr, _IONBF, 0);
+  ColumnSet numbers = 0;
+  for (int k = 1; k <= kStatisticCount; ++k) numbers |= columns_read_by(k);
+  RosterLayout layout;
+  const std::vector<RosterFinding> findings =
+      check_roster(roster, numbers, kFindingsShown, &layout);
+  (void)std::fclose(roster);
+
+  const auto line = [](std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) say(piece);
+    say("\n");
+  };
+  line({"H ", std::to_string(layout.header_names)});
+  for (std::size_t at = 0; at < layout.names.size(); ++at) {
+    const int key = layout.keys[at];
+    line({"N ", key < 0 ? "-" : kRosterColumns[static_cast<std::size_t>(key)].key, " ",
+          layout.names[at]});
+  }
+  for (int i = 1; i <= n; ++i) {
+    const PlayerRecord& player = players[static_cast<std::size_t>(i)];
+    line({"P ", std::to_string(lines[static_cast<std::size_t>(i)]), " ",
+          std::to_string(player_addend(player, statistic)), " ", player.nat.data(), " ",
+          player.name.data()});
+  }
+  for (const RosterLine& other : layout.lines) {
+    line({"L ", std::to_string(other.line), " ", std::to_string(other.kind), " ",
+          std::to_string(other.values)});
+  }
+  for (const RosterFinding& finding : findings) {
+    line({"F ", std::to_string(finding.line), " ", std::to_string(finding.kind), " ",
+          finding.detail});
+  }
+  line({"T ", std::to_string(layout.line_count), " ",
+        std::to_string(sum_statistic(players, n, statistic))});
+  flush_console();
+  return 0;
 }
 
 int survey_teams() {

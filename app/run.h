@@ -1,6 +1,8 @@
 // The run over the league folder: team list in, one sum per team out.
 #pragma once
 
+#include <cstddef>
+
 namespace quorvel {
 
 // Sums the chosen statistic over every roster in "teams.dir" into "quorvel.txt" and returns 0;
@@ -10,8 +12,11 @@ int run();
 // Runs as run does, and also writes to table_name, for each team that the run reports, a line
 // "\n<token> <sum 1> ... <sum 25> <keys> <past>" with its sums of all kStatisticCount statistics,
 // the keys of the columns that those sums read and its header lacks, separated by ",", or "-",
-// and of those the keys that its header names past the columns read, likewise.
-int run_with_table(const char* table_name);
+// and of those the keys that its header names past the columns read, likewise; and to
+// players_name, for each player that the run reads, a line "<team> <line> <addend> <nat>
+// <name>", the team's place among those lines from 0, the line of the player's row and what it
+// adds to the team's sum.
+int run_with_table(const char* table_name, const char* players_name);
 
 // Writes to standard output for each statistic a line " <keys>", the keys of the columns that
 // its sum reads as run_with_table writes them, and returns 0.
@@ -27,5 +32,13 @@ int check_rosters();
 // from 0, with its length in bytes and as much of it as is held, then the number of names.
 // Returns 0, or 1 when the list cannot be opened or read to its end.
 int survey_teams();
+
+// Writes to standard output how the reader takes the roster of the name at index (from 0) in
+// "teams.dir", by lines: "H <count>", the header's names; "N <key> <name>" for each of the first
+// 31, with the key it is read as or "-"; "P <line> <addend> <nat> <name>" for each player, its
+// addend to statistic; "L <line> <kind> <values>" for each line up to the 200th that is no
+// player (RosterLine::Kind); "F <line> <kind> <what>" for each finding; "T <lines> <sum>" last.
+// Returns 0, or 1 when there is no such roster.
+int show_roster(std::size_t index, int statistic);
 
 }  // namespace quorvel

@@ -1,8 +1,11 @@
-// The web page's engine: the program's run; with "--league-table FILE" the same run, which also
-// writes the table of every statistic to FILE; with "--survey-teams" the names in the team list
-// that open nothing and the number of names, each name's roster opened unread; with
+// The web page's engine: the program's run; with "--league-table FILE PLAYERS" the same run,
+// which also writes the table of every statistic to FILE and its players to PLAYERS; with
+// "--roster-lines INDEX STATISTIC" how the reader takes the roster of the list's INDEX-th name;
+// with "--survey-teams" the names in the team list that open nothing and the number of names, each
+// name's roster opened unread; with
 // "--statistic-columns" the columns that each statistic reads; with "--check-rosters" what may
 // make each roster's sums wrong.
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,8 +14,21 @@
 namespace {
 
 int run_as_asked(int argc, char** argv) {
-  if (argc == 3 && std::string_view(argv[1]) == "--league-table") {
-    return quorvel::run_with_table(argv[2]);
+  if (argc == 4 && std::string_view(argv[1]) == "--league-table") {
+    return quorvel::run_with_table(argv[2], argv[3]);
+  }
+  if (argc == 4 && std::string_view(argv[1]) == "--roster-lines") {
+    const std::string_view index(argv[2]);
+    const std::string_view statistic(argv[3]);
+    std::size_t at = 0;
+    int k = 0;
+    if (std::from_chars(index.data(), index.data() + index.size(), at).ec != std::errc{} ||
+        std::from_chars(statistic.data(), statistic.data() + statistic.size(), k).ec !=
+            std::errc{} ||
+        k < 1 || k > 25) {
+      return 1;
+    }
+    return quorvel::show_roster(at, k);
   }
   if (argc == 2 && std::string_view(argv[1]) == "--survey-teams") return quorvel::survey_teams();
   if (argc == 2 && std::string_view(argv[1]) == "--check-rosters") return quorvel::check_rosters();

@@ -47,7 +47,8 @@ struct Checker {
   char separator = 0;    // the comma or semicolon that the header's names are separated by
   bool lone_cr = false;  // a CR is followed by anything but LF
   bool after_cr = false;
-  bool line_has_word = false;  // the current line holds a letter or a digit
+  bool line_has_word = false;      // the current line holds a letter or a digit
+  RosterLayout* layout = nullptr;  // where the lines go, if asked for
 
   // The value that the reader takes from the token in progress, as it takes it: an optional
   // sign, then digits, modulo 2^32; and whether that is what the token says. What it says is
@@ -272,6 +273,13 @@ void end_token(Checker& c) {
   c.magnitude = 0;
 }
 
+// Lists the current line in the layout, if one is asked for, as the kind of line it is.
+void lay_out(Checker& c, RosterLine::Kind kind) {
+  if (c.layout == nullptr || c.line > kLayoutLines) return;
+  c.layout->lines.push_back(
+      {kind, c.line, static_cast<int>(std::min<std::size_t>(c.tokens, kMaxColumns))});
+}
+
 void end_line(Checker& c) {
   if (c.kind == Line::kHeader) {
     end_header(c);
@@ -285,19 +293,25 @@ void end_line(Checker& c) {
           {"the program skips line 2 as the separator line, so the player in this row is not "
            "counted: put a line of dashes after the header"});
     }
+    lay_out(c, RosterLine::kSeparator);
     c.kind = Line::kRow;
   } else if (c.tokens >= static_cast<std::size_t>(kMinPlayerTokens) && c.players == kMaxPlayers) {
     // The reader has its players, and reads no further.
     add(c, RosterFinding::kPastLastPlayer,
         {"not read: this row and those after it come after player 51, the last that a team "
          "holds"});
+    lay_out(c, RosterLine::kPastLastPlayer);
     c.done = true;
   } else if (c.players == kMaxPlayers) {
     // Not read either, and no player.
-  } else if (c.tokens > 0 && c.tokens < static_cast<std::size_t>(kMinPlayerTokens)) {
-    add(c, RosterFinding::kTooFewValues,
-        {"skipped: ", std::to_string(c.tokens), " values, and a player needs 19"});
-  } else if (c.tokens > 0) {
+    lay_out(c, RosterLine::kTooFewValues);
+  } else if (c.tokens < static_cast<std::size_t>(kMinPlayerTokens)) {
+    if (c.tokens > 0) {
+      add(c, RosterFinding::kTooFewValues,
+          {"skipped: ", std::to_string(c.tokens), " values, and a player needs 19"});
+    }
+    lay_out(c, RosterLine::kTooFewValues);
+  } else {
     // A player's row: its values are read.
     ++c.players;
     for (const std::string& value : c.values) add(c, RosterFinding::kNotWholeNumber, {value});
@@ -315,7 +329,12 @@ void end_line(Checker& c) {
 
 void feed(Checker& c, std::span<const unsigned char> text) {
   for (const unsigned char byte : text) {
-    if (c.done) return;
+    if (c.done) {
+      // Past the reader's last line, only the lines are counted, for the layout.
+      if (byte == '\n') ++c.line;
+      c.in_token = byte != '\n' && (c.in_token || !is_white_space(byte));
+      continue;
+    }
     if (c.after_cr && byte != '\n') c.lone_cr = true;
     c.after_cr = byte == '\r';
     if (is_white_space(byte)) {
@@ -338,14 +357,16 @@ void feed(Checker& c, std::span<const unsigned char> text) {
 
 }  // namespace
 
-std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, std::size_t limit) {
+std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, std::size_t limit,
+                                        RosterLayout* layout) {
   Checker c;
   c.numbers = numbers;
   c.limit = limit;
+  c.layout = layout;
   Decoder decoder;
   std::vector<unsigned char> raw(kCheckChunk);
   std::vector<unsigned char> room(decoded_room(kCheckChunk));
-  for (bool last = false; !last && !c.done;) {
+  for (bool last = false; !last && (!c.done || layout != nullptr);) {
     const std::size_t got = std::fread(raw.data(), 1, raw.size(), stream);
     last = got < raw.size();
     feed(c, decode(decoder, std::span(raw).first(got), last, room));
@@ -353,6 +374,15 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, st
   if (!c.done) {
     if (c.in_token) end_token(c);
     if (c.tokens > 0 || c.kind == Line::kHeader) end_line(c);
+  } else if (c.in_token) {
+    ++c.line;  // a last line with no line break
+  }
+  if (layout != nullptr) {
+    layout->names = c.names;
+    layout->keys.assign(c.column_of.begin(),
+                        c.column_of.begin() + static_cast<std::ptrdiff_t>(c.names.size()));
+    layout->header_names = c.header_names;
+    layout->line_count = c.line - 1;
   }
   if (c.players == 0 && c.separator == 0) {
     // It stands first among the findings of the header's line, as the reason for the sum.

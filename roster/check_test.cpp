@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,70 @@ TEST(CheckRoster, QuotesTokensApartAndWhole) {
                       "which the program "
                       "reads as 7"),
             std::string::npos);
+}
+
+// Lays text out as check_roster does, with the reader's players' lines beside it.
+struct Laid {
+  RosterLayout layout;
+  std::vector<int> players;
+};
+
+Laid lay_out(const std::string& text) {
+  Laid laid;
+  std::FILE* stream = testing::stream_of(text);
+  PlayerTable table;
+  PlayerLines lines;
+  const int n = read_roster(stream, table, kMaxPlayers, kAllColumns, nullptr, nullptr, &lines);
+  laid.players.assign(lines.begin() + 1, lines.begin() + 1 + n);
+  (void)std::fclose(stream);
+  stream = testing::stream_of(text);
+  (void)check_roster(stream, 0, 20, &laid.layout);
+  (void)std::fclose(stream);
+  return laid;
+}
+
+TEST(CheckRoster, LaysOutEveryLineAsTheReaderTakesIt) {
+  std::string rows = kRow + "\n" + "Bo 3 4\n";
+  for (int i = 0; i < 51; ++i) rows += kRow;
+  rows += kRow + "x\n" + "last";
+  const Laid laid = lay_out("Name gls Gls Gls" + kHeader.substr(kHeader.find(" Age")) + rows);
+  const RosterLayout& layout = laid.layout;
+  ASSERT_EQ(layout.names.size(), 25U);
+  EXPECT_EQ(layout.header_names, 25U);
+  EXPECT_EQ(layout.keys[0], find_column("Name"));
+  EXPECT_EQ(layout.keys[1], -1);  // in another letter case
+  EXPECT_EQ(layout.keys[2], -1);  // the left ones of a key named thrice
+  EXPECT_EQ(layout.keys[3], -1);
+  EXPECT_EQ(layout.keys[20], find_column("Gls"));
+  const std::vector<std::tuple<RosterLine::Kind, int, int>> expected = {
+      {RosterLine::kSeparator, 2, 1},
+      {RosterLine::kTooFewValues, 4, 0},
+      {RosterLine::kTooFewValues, 5, 3},
+      {RosterLine::kPastLastPlayer, 56, 22}};
+  std::vector<std::tuple<RosterLine::Kind, int, int>> got;
+  for (const RosterLine& line : layout.lines) got.emplace_back(line.kind, line.line, line.values);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(layout.line_count, 59);
+  // Every line up to the last player's is the header, a player or one laid out, once each.
+  ASSERT_EQ(laid.players.size(), 51U);
+  std::vector<int> all = laid.players;
+  all.push_back(1);
+  for (const RosterLine& line : layout.lines) all.push_back(line.line);
+  std::sort(all.begin(), all.end());
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], static_cast<int>(i) + 1);
+}
+
+TEST(CheckRoster, LaysOutOnlyTheFirstLinesAndCountsThemAll) {
+  std::string text = kHeader;
+  for (int i = 0; i < 300; ++i) text += "a b\n";
+  text += kRow;
+  const Laid laid = lay_out(text + "\r\n");
+  EXPECT_EQ(laid.layout.lines.size(), static_cast<std::size_t>(kLayoutLines) - 1);
+  EXPECT_EQ(laid.layout.lines.back().line, kLayoutLines);
+  EXPECT_EQ(laid.layout.line_count, 304);
+  EXPECT_EQ(laid.players, std::vector<int>{303});
+  EXPECT_EQ(lay_out("").layout.line_count, 1);
+  EXPECT_EQ(lay_out("Name\n").layout.line_count, 1);
 }
 
 }  // namespace

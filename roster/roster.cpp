@@ -45,8 +45,10 @@ struct Reader {
   int stored = 0;
   bool full = false;  // no further line is wanted
   Line line = Line::kHeader;
-  int tokens = 0;    // tokens begun on the current line, up to kMaxColumns
-  PlayerRecord row;  // the line being read
+  int line_number = 1;  // of the current line
+  PlayerLines lines;    // of the players stored, in slots 1..stored
+  int tokens = 0;       // tokens begun on the current line, up to kMaxColumns
+  PlayerRecord row;     // the line being read
 
   // What the header made of each column position, for the rows; column_of is set where use_of
   // is kText or kNumber.
@@ -109,12 +111,16 @@ bool header_name_wanted(const Reader& r, int position) {
 // Finishes the current line; once no further line is wanted, sets full.
 void finish_line(Reader& r, int tokens) {
   if (r.line == Line::kRow) {
-    if (tokens >= kMinPlayerTokens) r.table[static_cast<std::size_t>(++r.stored)] = r.row;
+    if (tokens >= kMinPlayerTokens) {
+      r.table[static_cast<std::size_t>(++r.stored)] = r.row;
+      r.lines[static_cast<std::size_t>(r.stored)] = r.line_number;
+    }
     r.row = r.clean;
   } else {
     r.line = r.line == Line::kHeader ? Line::kSeparator : Line::kRow;
   }
   r.tokens = 0;
+  ++r.line_number;
   r.full = r.line == Line::kRow && r.stored >= r.capacity;
 }
 
@@ -304,17 +310,21 @@ int scan_row(Reader& r, const unsigned char* line, std::size_t length) {
 // returns where it stopped.
 const unsigned char* scan_rows(Reader& r, const unsigned char* p, const unsigned char* end) {
   int stored = r.stored;
+  int line_number = r.line_number;
   while (stored < r.capacity) {
     const auto* line_break =
         static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (line_break == nullptr) break;
     if (scan_row(r, p, static_cast<std::size_t>(line_break - p)) >= kMinPlayerTokens) {
       r.table[static_cast<std::size_t>(++stored)] = r.row;
+      r.lines[static_cast<std::size_t>(stored)] = line_number;
     }
+    ++line_number;
     r.row = r.clean;
     p = line_break + 1;
   }
   r.stored = stored;
+  r.line_number = line_number;
   r.full = stored >= r.capacity;
   return p;
 }
@@ -346,13 +356,16 @@ void feed(Reader& r, const unsigned char* p, const unsigned char* end) {
 }
 
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns,
-                          ColumnSet* named, ColumnSet* past, std::span<unsigned char> raw,
-                          std::span<unsigned char> text_room) {
+                          ColumnSet* named, ColumnSet* past, PlayerLines* lines,
+                          std::span<unsigned char> raw, std::span<unsigned char> text_room) {
   static const PlayerRecord clean = clean_record();
   Reader r(table, std::clamp(capacity, 0, kMaxPlayers), clean, columns, past != nullptr);
-  const auto done = [&r, named, past] {
+  const auto done = [&r, named, past, lines] {
     if (named != nullptr) *named = r.named;
     if (past != nullptr) *past = r.past;
+    if (lines != nullptr) {
+      std::copy_n(r.lines.begin() + 1, r.stored, lines->begin() + 1);
+    }
     return r.stored;
   };
   Decoder decoder;
@@ -376,20 +389,21 @@ int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, C
 }  // namespace
 
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
-                          ColumnSet columns, ColumnSet* named, ColumnSet* past) {
+                          ColumnSet columns, ColumnSet* named, ColumnSet* past,
+                          PlayerLines* lines) {
   chunk = std::max<std::size_t>(chunk, 1);
   std::vector<unsigned char> raw(chunk + kPadding);
   std::vector<unsigned char> text(decoded_room(chunk) + kPadding);
-  return read_roster_in_chunks(stream, table, capacity, columns, named, past, raw, text);
+  return read_roster_in_chunks(stream, table, capacity, columns, named, past, lines, raw, text);
 }
 
 int read_roster(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet columns,
-                ColumnSet* named, ColumnSet* past) {
+                ColumnSet* named, ColumnSet* past, PlayerLines* lines) {
   // A roster is read straight into this buffer; the padding lets scans look ahead. Only a UTF-16
   // roster's text goes through the second.
   static std::array<unsigned char, kChunk + kPadding> raw;
   static std::array<unsigned char, decoded_room(kChunk) + kPadding> text;
-  return read_roster_in_chunks(stream, table, capacity, columns, named, past, raw, text);
+  return read_roster_in_chunks(stream, table, capacity, columns, named, past, lines, raw, text);
 }
 
 }  // namespace quorvel

@@ -33,6 +33,9 @@ struct PlayerRecord {
 // One team: players in slots 1..n, slot 0 never used.
 using PlayerTable = std::array<PlayerRecord, kMaxPlayers + 1>;
 
+// The line of each player's row in its roster (1: the header), by the slots of a PlayerTable.
+using PlayerLines = std::array<int, kMaxPlayers + 1>;
+
 // One roster column key: a text field (name, nat) or an integer field, and the value the field
 // holds when a roster lacks the column.
 struct RosterColumn {
@@ -63,16 +66,17 @@ inline constexpr ColumnSet kAllColumns = (ColumnSet{1} << 31) - 1;
 // columns in columns come from its row, the others keep clean_record()'s values. Touches no slot
 // but 1..n and reports nothing: a read error ends reading as end of file does (ferror tells).
 // named, if given, gets the keys that the header's first kMaxColumns names match; past, if
-// given, those that its later names match, which are not read.
+// given, those that its later names match, which are not read; lines, if given, the line of
+// each player stored, in slots 1..n.
 int read_roster(std::FILE* stream, PlayerTable& table, int capacity,
                 ColumnSet columns = kAllColumns, ColumnSet* named = nullptr,
-                ColumnSet* past = nullptr);
+                ColumnSet* past = nullptr, PlayerLines* lines = nullptr);
 
 // read_roster taking chunk bytes (at least 1) from the stream at a time; a test with small chunks
 // makes tokens and lines cross every read boundary.
 int read_roster_in_chunks(std::FILE* stream, PlayerTable& table, int capacity, std::size_t chunk,
                           ColumnSet columns = kAllColumns, ColumnSet* named = nullptr,
-                          ColumnSet* past = nullptr);
+                          ColumnSet* past = nullptr, PlayerLines* lines = nullptr);
 
 // One thing that may make a roster's sums wrong, seen at a line of the roster (1: the header).
 struct RosterFinding {
@@ -99,10 +103,38 @@ struct RosterFinding {
 inline constexpr char kQuoteStart = '\x01';
 inline constexpr char kQuoteEnd = '\x02';
 
+// What one line of a roster is to the reader, other than a player's row.
+struct RosterLine {
+  enum Kind : std::uint8_t {
+    kSeparator,       // line 2, skipped whatever it holds
+    kTooFewValues,    // fewer values than a player needs, none for a blank line
+    kPastLastPlayer,  // the first row after the last player that a team holds; no later line is
+                      // read
+  };
+  Kind kind;
+  int line;
+  int values;  // the line's tokens, counted up to kMaxColumns
+};
+
+// How the reader takes a roster's lines: each header name with the key it is read as, and the
+// lines that are no player.
+struct RosterLayout {
+  std::vector<std::string> names;  // the header's first kMaxColumns names, cut to 40 bytes
+  std::vector<int> keys;           // the key each one is read as, an index of kRosterColumns, or -1
+  std::size_t header_names = 0;    // all of the header's names
+  std::vector<RosterLine> lines;   // the lines up to kLayoutLines that are no player, in order
+  int line_count = 0;              // the roster's lines, read to its end
+};
+
+// Lines of a roster that a RosterLayout lists.
+inline constexpr int kLayoutLines = 200;
+
 // Reads a roster from stream by read_roster's rules and returns what may make its sums wrong and
 // the header names it ignores, in line order, at most limit findings; numbers: the number
 // columns whose values a statistic reads. A finding that the values are separated otherwise
-// than by white space stands for all that follows from it.
-std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, std::size_t limit);
+// than by white space stands for all that follows from it. layout, if given, gets how the reader
+// takes the lines, and the stream is then read to its end.
+std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, std::size_t limit,
+                                        RosterLayout* layout = nullptr);
 
 }  // namespace quorvel

@@ -86,6 +86,7 @@ std::string random_roster(std::uint32_t seed, std::size_t size) {
 struct Read {
   int n = 0;
   PlayerTable table{};
+  PlayerLines lines{};
 };
 
 // Reads text as a roster; chunk 0 means read_roster itself, any other value reads that many bytes
@@ -94,9 +95,11 @@ Read read(std::string_view text, int capacity = kMaxPlayers, PlayerTable start =
           std::size_t chunk = 0) {
   std::FILE* stream = testing::stream_of(text);
   EXPECT_NE(stream, nullptr);
-  Read result{0, start};
-  result.n = chunk == 0 ? read_roster(stream, result.table, capacity)
-                        : read_roster_in_chunks(stream, result.table, capacity, chunk);
+  Read result{0, start, {}};
+  result.n = chunk == 0 ? read_roster(stream, result.table, capacity, kAllColumns, nullptr, nullptr,
+                                      &result.lines)
+                        : read_roster_in_chunks(stream, result.table, capacity, chunk, kAllColumns,
+                                                nullptr, nullptr, &result.lines);
   (void)std::fclose(stream);
   return result;
 }
@@ -200,6 +203,19 @@ TEST(ReadRoster, CountsOnlyLinesOfNineteenTokensOrMore) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read(c.text).n, c.players) << c.what;
+  }
+}
+
+TEST(ReadRoster, TellsTheLineOfEachPlayer) {
+  // Short rows, blank lines and a CR before the line break are lines the reader passes over,
+  // as is a player's line after the separator; line 2 is the separator whatever it holds.
+  const std::string text = std::string(kHeader19) + std::string(kRow19) + "\n" + "too few\r\n" +
+                           std::string(kRow19) + "  \n" + std::string(kRow19);
+  for (const std::size_t chunk : {0U, 1U, 5U}) {
+    const Read r = read(text, kMaxPlayers, stale_table(), chunk);
+    ASSERT_EQ(r.n, 2) << chunk;
+    EXPECT_EQ(r.lines[1], 5) << chunk;
+    EXPECT_EQ(r.lines[2], 7) << chunk;
   }
 }
 
@@ -390,6 +406,10 @@ TEST(ReadRoster, ReadsTheSameWhateverTheReadSize) {
     for (const std::size_t chunk : {1U, 2U, 3U, 7U, 8U, 9U, 64U, 1000U}) {
       const Read pieces = read(text, kMaxPlayers, stale_table(), chunk);
       ASSERT_EQ(pieces.n, whole.n) << "chunk " << chunk << " of\n" << text;
+      ASSERT_TRUE(std::equal(pieces.lines.begin() + 1, pieces.lines.begin() + 1 + whole.n,
+                             whole.lines.begin() + 1))
+          << "chunk " << chunk << " of\n"
+          << text;
       for (int i = 1; i <= whole.n; ++i) {
         ASSERT_TRUE(same(pieces.table[static_cast<std::size_t>(i)],
                          whole.table[static_cast<std::size_t>(i)]))
