@@ -25,16 +25,19 @@ export function shownLine(bytes) {
   }
 }
 
+// Returns how many of the bytes [from, to) hold whole UTF-8 characters, the cut end of one
+// left out.
+export function wholeCharacters(bytes, from, to) {
+  let lead = to;
+  while (lead > from && to - lead < 4 && (bytes[lead - 1] & 0xc0) === 0x80) lead--;
+  const first = bytes[lead - 1];
+  const size = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
+  return lead > from && size > 1 && lead - 1 + size > to ? lead - 1 - from : to - from;
+}
+
 // Returns the first bytes of a text of length bytes as shownLine shows them; where that is
 // more, cut after the last character that they hold whole.
 export function shownStart(bytes, length) {
-  let end = bytes.length;
-  if (length > end) {
-    let lead = end;
-    while (lead > 0 && end - lead < 4 && (bytes[lead - 1] & 0xc0) === 0x80) lead--;
-    const first = bytes[lead - 1];
-    const size = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
-    if (lead > 0 && size > 1 && lead - 1 + size > end) end = lead - 1;
-  }
+  const end = length > bytes.length ? wholeCharacters(bytes, 0, bytes.length) : bytes.length;
   return shownLine(bytes.subarray(0, end));
 }

@@ -9,6 +9,8 @@ import { join } from './bytes.mjs';
 export const LEAGUE = '/league';
 // Where the league table's run writes its table.
 export const TABLE = '/tmp/league-table.txt';
+// And its players.
+export const PLAYERS = '/tmp/league-players.txt';
 
 // Returns the bytes of the WebAssembly module inlined in the one-file glue. Decoding them here
 // spares the glue a fetch of its data: address, which a page that forbids connections refuses.
@@ -205,9 +207,9 @@ function readFile(FS, path) {
 // program's arguments; input: as inputOf makes; write(bytes): each piece of standard output as
 // the program flushes it; prepare(FS), if given, is called with the run's file system before
 // the run. Returns the exit status, the milliseconds the program ran (not those it waited for
-// files), the bytes of quorvel.txt and of the league table, each null when the run left none,
-// the paths of the files that could not be read, and the indexes of the picked files that
-// names opened, in order.
+// files), the bytes of quorvel.txt, of the league table and of its players, each null when the
+// run left none, the paths of the files that could not be read, and the indexes of the picked
+// files that names opened, in order.
 export async function runEngine({
   factory, wasm, picked, args = [], input, write, prepare,
 }) {
@@ -255,6 +257,7 @@ export async function runEngine({
     ran,
     sums: readFile(instance.FS, `${LEAGUE}/quorvel.txt`),
     table: readFile(instance.FS, TABLE),
+    players: readFile(instance.FS, PLAYERS),
     unreadable: [...unreadable],
     opened,
   };

@@ -1,9 +1,11 @@
 // The page: the wiring between the picking of the league's files, the worker that runs the
-// engine over them, and what shows the run: the console, the sums, the league table and the
-// notices.
+// engine over them, and what shows the run: the console, the sums, the league table, the
+// players, a team's rows and the notices.
 import { consoleView, counted } from './console.mjs';
-import { cell, lackedKeys, lackedText, leagueTable, rowsInView } from './table.mjs';
+import { cell, lackedKeys, lackedText, leagueTable, rowsInView, teamCell } from './table.mjs';
 import { checkPicked, failureOf, named, notice, showFindings } from './notices.mjs';
+import { playersTable } from './players.mjs';
+import { teamRows } from './rows.mjs';
 import { listFolder, readerOf } from './reading.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -15,9 +17,46 @@ const workerSource = [glue, $('worker').textContent].join('\n');
 const worker = new Worker(URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' })));
 
 const programConsole = consoleView($('console'));
+// The run whose results are shown, whose players and rows the page may still ask for.
+let shownRun = 0;
+// What a sum of the team's rests on where its roster lacks a column that the statistic reads.
+function markOf(team) {
+  const keys = lackedKeys(sumsLacking[team] ?? '-', statisticColumns[shownStatistic - 1] ?? []);
+  return { keys, text: keys.length > 0 ? lackedText(keys, sumsLacking[team]) : '' };
+}
+const rows = teamRows({
+  request(team) {
+    worker.postMessage({
+      type: 'rows', pick: pick.id, run: shownRun, team, statistic: shownStatistic,
+    });
+  },
+  markOf,
+  // The name's button shows the rows closed, and keeps the focus.
+  closed(team, where) {
+    redraw(where);
+    $(where === 'sums' ? 'sums' : 'league-table')
+      .querySelector(`button.team-rows[data-team="${team}"]`)?.focus();
+  },
+});
+// Opens or closes a team's rows under the table where its name was pressed.
+function openRows(team, where) {
+  const view = $(where === 'sums' ? 'sums-view' : 'league-view');
+  rows.open(team, sumsShown.names[team], where, view, sumsShown.values[team],
+    statisticName(shownStatistic));
+  redraw(where);
+}
 const table = leagueTable({
   view: $('league-view'), room: $('league-room'), table: $('league-table'), headings: [],
   listOrder: $('list-order'),
+  rows: { isOpen: (team) => rows.isOpen(team, 'league'), open: (team) => openRows(team, 'league') },
+});
+const players = playersTable({
+  view: $('players-view'), room: $('players-room'), table: $('players'), filter: $('players-filter'),
+  count: $('players-count'), markOf,
+  ask(order) {
+    orderAsked = performance.now();
+    worker.postMessage({ type: 'order', pick: pick.id, run: shownRun, ...order });
+  },
 });
 let statistics = [];
 let statisticColumns = [];  // the keys that each statistic reads
@@ -40,8 +79,10 @@ let picks = 0;
 let runs = 0;
 let running = 0;         // the run under way, 0 for none
 let shownStatistic = 0;  // the statistic of the sums shown, 0 for none
-// Milliseconds of the last pick and of the last run, for the benchmark.
+// Milliseconds of the last pick and of the last run, for the benchmark, and when its click was.
 const times = {};
+let clickedAt = 0;
+let orderAsked = 0;
 // The run whose messages are taken, and what they do.
 let during = {};
 let progressBar = 0;
@@ -64,6 +105,13 @@ const statisticName = (k) => statistics[k - 1] ?? 'Sum';
 // The sums under the chosen statistic's name, each team with its rank (equal sums share one)
 // and the leader marked.
 const drawSums = rowsInView({ view: $('sums-view'), room: $('sums-room'), table: $('sums') });
+let sumsRowOf = null;
+// Draws again the rows in view of the sums or of the league table, as a team's rows open or
+// close.
+function redraw(where) {
+  if (where === 'sums') drawSums(sumsShown.names.length, sumsRowOf);
+  else table.redraw();
+}
 function showSums() {
   const { names, values } = sumsShown;
   // A sum that rests on a column its roster lacks is the program's default per player: it is
@@ -88,9 +136,9 @@ function showSums() {
       + `the ${keys.join(' or ')} column, so each sum is the program's default per player.`);
   }
   $('sums').classList.remove('stale');
-  drawSums(names.length, (i) => {
+  sumsRowOf = (i) => {
     const row = document.createElement('tr');
-    cell(row, names[i]);
+    teamCell(row, names[i], i, rows.isOpen(i, 'sums'), () => openRows(i, 'sums'));
     cell(row, String(values[i]), true);
     if (lacked[i].length > 0) {
       cell(row, '–', true);
@@ -107,7 +155,8 @@ function showSums() {
     cell(row, '').append(bar);
     row.lastChild.className = 'bar';
     return row;
-  });
+  };
+  drawSums(names.length, sumsRowOf);
   $('save-sums').disabled = sumsBytes === null;
 }
 
@@ -139,6 +188,11 @@ function clearResults() {
   sumsShown = { names: [], values: new Float64Array(0) };
   sumsLacking = [];
   shownStatistic = 0;
+  shownRun = 0;
+  rows.close(true);
+  players.clear();
+  document.body.dataset.players = '';
+  $('save-players').disabled = true;
   showSums();
   table.clear();
   $('league-caption').textContent = 'Every team against every statistic';
@@ -179,6 +233,7 @@ function endRun() {
 async function startRun() {
   if (running !== 0 || !ready || pick.id === 0 || !pick.listFound) return;
   const clicked = performance.now();
+  clickedAt = clicked;
   const run = ++runs;
   running = run;
   document.body.dataset.status = '';
@@ -252,8 +307,12 @@ async function startRun() {
       // The console folds away after a run that went well.
       $('console-fold').open = data.status !== 0;
       endRun();
-      // The roster checks that follow still belong to this run.
-      if (withTable) during = { run, handlers: { findings: handlers.findings } };
+      // The roster checks that follow still belong to this run, and its players and rows to
+      // the results shown.
+      if (withTable) {
+        during = { run, handlers: { findings: handlers.findings } };
+        shownRun = run;
+      }
       ended(said);
       times.toTable = performance.now() - clicked;
       document.body.dataset.times = JSON.stringify(times);
@@ -398,7 +457,29 @@ $('statistic').onchange = () => {
 $('save-sums').onclick = () => save(sumsBytes, 'quorvel.txt', 'text/plain');
 $('save-csv').onclick = async () => save(await table.csv(), partial ? 'quorvel-league-partial.csv'
   : 'quorvel-league.csv', 'text/csv');
+$('save-players').onclick = async () => save(await players.csv(), partial
+  ? 'quorvel-players-partial.csv' : 'quorvel-players.csv', 'text/csv');
 $('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
+
+// Messages of the results shown: the run's players, their order as asked and a team's rows.
+const results = {
+  players(data) {
+    players.show(data, sumsShown.names, statisticName(shownStatistic));
+    $('players-caption').textContent = `${statisticName(shownStatistic)} of every player, `
+      + 'with the rank of each';
+    $('save-players').disabled = data.count === 0;
+    times.toPlayers = performance.now() - clickedAt;
+    document.body.dataset.times = JSON.stringify(times);
+    document.body.dataset.players = 'ready';
+  },
+  order(data) {
+    players.ordered(data.order);
+    times.order = performance.now() - orderAsked;
+    document.body.dataset.times = JSON.stringify(times);
+    document.body.dataset.ordered = String(Number(document.body.dataset.ordered ?? 0) + 1);
+  },
+  rows(data) { rows.show(data.team, data); },
+};
 
 // Messages of the last pick; a run's also of the run under way. Every other is dropped.
 const always = {
@@ -431,7 +512,8 @@ const always = {
 worker.onmessage = ({ data }) => {
   if (data.pick !== undefined && data.pick !== pick.id) return;
   if (data.run !== undefined && data.run > 0) {
-    if (data.run === during.run) during.handlers[data.type]?.(data);
+    if (data.run === during.run && during.handlers[data.type]) during.handlers[data.type](data);
+    else if (data.run === shownRun) results[data.type]?.(data);
     return;
   }
   always[data.type]?.(data);

@@ -39,15 +39,73 @@ export function lackedText(keys, lacking) {
 }
 
 // A field that a spreadsheet would split, whichever of , and ; it separates by, is quoted.
-function csvField(text) {
+export function csvField(text) {
   return /[",;\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
 }
 
 // Returns a team's name as a CSV field that a spreadsheet takes as text: a name that starts as
 // a formula does (=, +, -, @, or a tab or carriage return before one) gets an apostrophe in
 // front, which spreadsheets read as "this cell is text", so that it is never run.
-function csvName(text) {
+export function csvName(text) {
   return csvField(/^[=+\-@\t\r]/.test(text) ? `'${text}` : text);
+}
+
+// Returns a promise of a CSV file of the heading's fields and count rows, fieldsOf(i) giving
+// the i-th row's fields as they stand in it. It is made a slice of rows at a time, each a short
+// task, so that a big list's CSV does not hold the page.
+export async function csvOf(heading, count, fieldsOf) {
+  const encoder = new TextEncoder();
+  // The mark tells spreadsheets that the file is UTF-8.
+  const parts = [encoder.encode(`\ufeff${heading.map(csvField).join(',')}\r\n`)];
+  for (let from = 0; from < count; from += CSV_SLICE) {
+    const lines = [];
+    for (let at = from; at < Math.min(count, from + CSV_SLICE); at++) {
+      lines.push(`${fieldsOf(at).join(',')}\r\n`);
+    }
+    parts.push(encoder.encode(lines.join('')));
+    await new Promise((resume) => { setTimeout(resume, 0); });
+  }
+  return new Blob(parts);
+}
+
+// Fills the heading row of table with a button for each name, numeric from column numericFrom
+// on, that sorts by its column: sortBy(column) on a press, focus staying on the column's button.
+// The heading's cell of column sorted carries the order for screen readers (down: descending).
+export function sortHeadings(table, names, { sorted, down, numericFrom }, sortBy) {
+  const head = table.tHead.rows[0];
+  head.replaceChildren();
+  names.forEach((name, column) => {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    if (column >= numericFrom) th.className = 'n';
+    if (column === sorted) th.setAttribute('aria-sort', down ? 'descending' : 'ascending');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'sort';
+    button.textContent = name;
+    th.append(button);
+    th.onclick = () => {
+      sortBy(column);
+      head.cells[column].querySelector('button').focus();
+    };
+    head.append(th);
+  });
+}
+
+// Appends to row a cell holding the name of the list's team-th team as a button that opens or
+// closes its rows: open() on a press; expanded when they are open.
+export function teamCell(row, name, team, expanded, open) {
+  const td = cell(row, '');
+  td.className = 'team';
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'team-rows';
+  button.textContent = name;
+  button.dataset.team = String(team);
+  button.setAttribute('aria-expanded', String(expanded));
+  button.onclick = open;
+  td.append(button);
+  return td;
 }
 
 // Keeps in body (a table's tBodies[0]) only the rows of a list that are in view in view, the
@@ -114,7 +172,8 @@ export function rowsInView({ view, room, table }) {
 // Returns the league table in table, which scrolls in view, under the heading names; room is
 // the element between them, sized to hold every row. show(names, values) shows the teams, with
 // each team's sums in a row of values; clear() empties it; csv() gives a promise of the CSV.
-export function leagueTable({ view, room, table, headings, listOrder }) {
+// rows: {isOpen(team), open(team)}, the teams' rows that a team's name opens.
+export function leagueTable({ view, room, table, headings, listOrder, rows }) {
   let names = [];
   let values = new Float64Array(0);
   let lacking = [];
@@ -128,7 +187,7 @@ export function leagueTable({ view, room, table, headings, listOrder }) {
   const rowOf = (i) => {
     const team = order[i];
     const row = document.createElement('tr');
-    cell(row, names[team]).className = 'team';
+    teamCell(row, names[team], team, rows.isOpen(team), () => rows.open(team));
     for (let k = 0; k < STATISTICS; k++) {
       const value = String(values[team * STATISTICS + k]);
       const td = cell(row, value, true);
@@ -170,27 +229,11 @@ export function leagueTable({ view, room, table, headings, listOrder }) {
     draw();
   };
 
-  // Each heading is a button, so that the table sorts by keyboard too; the heading's cell
-  // carries the order for screen readers, and the page shows it with an arrow.
+  // Each heading is a button, so that the table sorts by keyboard too.
   function heading() {
-    const head = table.tHead.rows[0];
-    head.replaceChildren();
-    ['Team', ...headings].forEach((name, column) => {
-      const th = document.createElement('th');
-      th.scope = 'col';
-      if (column > 0) th.className = 'n';
-      if (column === sortColumn) th.setAttribute('aria-sort', sortDown ? 'descending' : 'ascending');
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.className = 'sort';
-      button.textContent = name;
-      th.append(button);
-      th.onclick = () => {
-        sortBy(column);
-        head.cells[column].querySelector('button').focus();
-      };
-      head.append(th);
-    });
+    sortHeadings(table, ['Team', ...headings], {
+      sorted: sortColumn, down: sortDown, numericFrom: 1,
+    }, sortBy);
     listOrder.disabled = sortColumn < 0;
   }
   // The button goes once pressed, so focus goes to the first heading's.
@@ -224,28 +267,19 @@ export function leagueTable({ view, room, table, headings, listOrder }) {
       columns = keys;
       heading();
     },
-    // The rows in the order shown, each with the keys whose defaults its sums rest on. Made a
-    // slice of rows at a time, each a short task, so that a big league's CSV does not hold the
-    // page.
-    async csv() {
+    // Redraws the rows in view, as a team's rows open or close.
+    redraw: draw,
+    // The rows in the order shown, each with the keys whose defaults its sums rest on.
+    csv() {
       const [rows, sums, shown, missing] = [names, values, order, lacking];
-      const encoder = new TextEncoder();
-      // The mark tells spreadsheets that the file is UTF-8.
-      const parts = [encoder.encode(`\ufeff${['Team', ...headings, 'Columns missing'].map(csvField).join(',')}\r\n`)];
-      for (let from = 0; from < shown.length; from += CSV_SLICE) {
-        const lines = [];
-        for (let at = from; at < Math.min(shown.length, from + CSV_SLICE); at++) {
-          const team = shown[at];
-          const row = [csvName(rows[team])];
-          for (let k = 0; k < STATISTICS; k++) row.push(String(sums[team * STATISTICS + k]));
-          const keys = (missing[team] ?? '-').split(' ')[0];
-          row.push(csvField(keys === '-' ? '' : keys));
-          lines.push(`${row.join(',')}\r\n`);
-        }
-        parts.push(encoder.encode(lines.join('')));
-        await new Promise((resume) => { setTimeout(resume, 0); });
-      }
-      return new Blob(parts);
+      return csvOf(['Team', ...headings, 'Columns missing'], shown.length, (at) => {
+        const team = shown[at];
+        const row = [csvName(rows[team])];
+        for (let k = 0; k < STATISTICS; k++) row.push(String(sums[team * STATISTICS + k]));
+        const keys = (missing[team] ?? '-').split(' ')[0];
+        row.push(csvField(keys === '-' ? '' : keys));
+        return row;
+      });
     },
   };
 }

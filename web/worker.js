@@ -27,9 +27,10 @@
 // are ignored, and all of them as text; and {type: 'failed', pick, run, message}
 // when the engine itself fails.
 /* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, shownLine,
-   shownStart, wasmBytesOf, TABLE */
+   shownStart, wasmBytesOf, wholeCharacters, PLAYERS, TABLE */
 
 let wasm = null;
+let columns = [];  // the keys of the columns that each statistic reads
 const STATISTICS = 25;
 // Names that open nothing, named to the page before a run, and roster findings listed.
 const SHOWN_UNMATCHED = 20;
@@ -38,6 +39,9 @@ const SHOWN_FINDINGS = 500;
 const UNKNOWN_NAMES = 3;
 // Bytes held of each of the last lines of a run's output.
 const HELD = 4096;
+// Bytes that the reader keeps of a player's name and of a nationality.
+const NAME_WIDTH = 34;
+const NAT_WIDTH = 4;
 
 // Returns the lines of a text of the program's, as bytes.
 function linesOf(bytes) {
@@ -107,6 +111,7 @@ function pickOf(id, paths, folders) {
     index: indexPaths(paths, folders),
     waiting: [],
     passes: Promise.resolve(),
+    players: null,
   };
 }
 let pick = pickOf(0, [], []);
@@ -237,7 +242,7 @@ async function run(current, { run: runId, statistic, table }) {
   const started = performance.now();
   const result = await runEngine({
     factory: createQuorvel, wasm, picked: pickedFor(current, runId),
-    args: table ? ['--league-table', TABLE] : [], input: answered(`${statistic}\n`),
+    args: table ? ['--league-table', TABLE, PLAYERS] : [], input: answered(`${statistic}\n`),
     write: (bytes) => {
       last.write(bytes);
       output.write(bytes);
@@ -261,7 +266,249 @@ async function run(current, { run: runId, statistic, table }) {
   postMessage({
     type: 'table', ...tag, status: result.status, values, last: last.lines(),
   }, [values.buffer]);
-  if (table) postMessage({ type: 'findings', ...tag, ...await checkRosters(current, runId) });
+  if (table) {
+    current.players = playersOf(result.players, names, lacking, columns[statistic - 1] ?? []);
+    current.players.run = runId;
+    const { team, line, value, lacked, rank, order, names: playerNames, nameAt, nats, natAt } = current.players;
+    // The page gets copies of the arrays, the worker keeping its own to sort and filter by.
+    const given = [team, line, value, lacked, rank, order, nameAt, natAt].map((a) => a.slice());
+    postMessage({
+      type: 'players', ...tag, count: team.length, team: given[0], line: given[1],
+      value: given[2], lacked: given[3], rank: given[4], order: given[5], names: playerNames,
+      nameAt: given[6], nats, natAt: given[7],
+    }, given.map((a) => a.buffer));
+    postMessage({ type: 'findings', ...tag, ...await checkRosters(current, runId) });
+  }
+}
+
+// Returns the texts of a list of fields, the bytes [from[i], to[i]) each, as the page shows
+// names, joined by line breaks, and where each starts, one more for the end. A field of width
+// bytes may end in a character that the reader cut, which goes.
+function textsOf(bytes, from, to, width) {
+  const count = from.length;
+  const joined = new Uint8Array(to.reduce((sum, end, i) => sum + end - from[i] + 1, 0));
+  let at = 0;
+  for (let i = 0; i < count; i++) {
+    const size = to[i] - from[i] >= width ? wholeCharacters(bytes, from[i], to[i]) : to[i] - from[i];
+    joined.set(bytes.subarray(from[i], from[i] + size), at);
+    at += size;
+    joined[at++] = 10;
+  }
+  let text;
+  try {
+    text = utf8.decode(joined.subarray(0, at));
+  } catch {
+    // Some field is not UTF-8: each is shown as its own.
+    const fieldsOf = linesOf(joined.subarray(0, Math.max(0, at - 1)));
+    text = `${fieldsOf.map(shownLine).join('\n')}\n`;
+  }
+  const starts = new Int32Array(count + 1);
+  for (let i = 0, found = -1; i < count; i++) {
+    starts[i] = found + 1;
+    found = text.indexOf('\n', found + 1);
+  }
+  starts[count] = text.length;
+  return { text, starts };
+}
+
+// Returns the players that the engine wrote, a line "<team> <line> <addend> <nat> <name>" each,
+// as arrays: each one's team, line, value, whether that rests on a column its roster lacks
+// (keys: those the statistic reads), its rank among the others (0 for none) and the order of
+// the ranks; and the names and nationalities as texts joined, with where each starts.
+function playersOf(bytes, teamNames, lacking, keys) {
+  let count = 0;
+  for (let at = bytes ? bytes.indexOf(10) : -1; at >= 0; at = bytes.indexOf(10, at + 1)) count++;
+  const team = new Int32Array(count);
+  const line = new Int32Array(count);
+  const value = new Float64Array(count);
+  const natFrom = new Int32Array(count);
+  const natTo = new Int32Array(count);
+  const nameFrom = new Int32Array(count);
+  const nameTo = new Int32Array(count);
+  let at = 0;
+  const number = () => {
+    const negative = bytes[at] === 45;
+    if (negative) at++;
+    let n = 0;
+    for (; bytes[at] >= 48 && bytes[at] <= 57; at++) n = n * 10 + bytes[at] - 48;
+    at++;
+    return negative ? -n : n;
+  };
+  for (let i = 0; i < count; i++) {
+    team[i] = number();
+    line[i] = number();
+    value[i] = number();
+    natFrom[i] = at;
+    at = bytes.indexOf(32, at);
+    natTo[i] = at;
+    nameFrom[i] = at + 1;
+    at = bytes.indexOf(10, at + 1);
+    nameTo[i] = at;
+    at++;
+  }
+  const teamLacked = lacking.map((keysLacking) => {
+    const lacked = keysLacking.split(' ')[0].split(',');
+    return keys.some((key) => lacked.includes(key)) ? 1 : 0;
+  });
+  const lacked = Uint8Array.from(team, (t) => teamLacked[t] ?? 0);
+  const names = textsOf(bytes, nameFrom, nameTo, NAME_WIDTH);
+  const nats = textsOf(bytes, natFrom, natTo, NAT_WIDTH);
+  const players = {
+    team, line, value, lacked, names: names.text, nameAt: names.starts, nats: nats.text,
+    natAt: nats.starts, teamNames, keyed: {},
+  };
+  // Highest first; a value that rests on a missing column is no real value, and goes last.
+  players.order = sortedBy(players, 'value', true);
+  players.rank = new Int32Array(count);
+  let previous = -1;
+  players.order.forEach((i, k) => {
+    if (lacked[i]) return;
+    players.rank[i] = previous >= 0 && value[previous] === value[i] ? players.rank[previous] : k + 1;
+    previous = i;
+  });
+  players.sorted = players.order;
+  return players;
+}
+
+// Returns the place of each player, by the text of texts that it has, in code point order,
+// letter case aside first.
+function placesOf(count, text, starts) {
+  const list = Array.from({ length: count }, (_, i) => text.slice(starts[i], starts[i + 1] - 1));
+  const lower = list.map((t) => t.toLowerCase());
+  const byText = Array.from({ length: count }, (_, i) => i).sort((a, b) => (lower[a] < lower[b]
+    ? -1 : lower[a] > lower[b] ? 1 : list[a] < list[b] ? -1 : list[a] > list[b] ? 1 : 0));
+  const places = new Int32Array(count);
+  byText.forEach((i, k) => { places[i] = k; });
+  return places;
+}
+
+// Returns the players' order by column (value, player, nat or team), down or up; ties keep the
+// list's order, and values that rest on a missing column go last either way.
+function sortedBy(players, column, down) {
+  const { team, value, lacked } = players;
+  const sign = down ? -1 : 1;
+  const list = Int32Array.from({ length: team.length }, (_, i) => i);
+  if (column === 'value') {
+    return list.sort((a, b) => lacked[a] - lacked[b] || sign * (value[a] - value[b]) || a - b);
+  }
+  const { keyed } = players;
+  if (column === 'team') {
+    if (!keyed.team) {
+      const collator = new Intl.Collator();
+      const byName = players.teamNames.map((_, t) => t)
+        .sort((a, b) => collator.compare(players.teamNames[a], players.teamNames[b]));
+      const places = new Int32Array(players.teamNames.length);
+      byName.forEach((t, k) => { places[t] = k; });
+      keyed.team = Int32Array.from(team, (t) => places[t]);
+    }
+  } else if (!keyed[column]) {
+    keyed[column] = column === 'player'
+      ? placesOf(team.length, players.names, players.nameAt)
+      : placesOf(team.length, players.nats, players.natAt);
+  }
+  const places = keyed[column];
+  return list.sort((a, b) => sign * (places[a] - places[b]) || a - b);
+}
+
+// Returns the players in order whose name or team holds words, letter case aside.
+function filtered(players, order, words) {
+  const wanted = words.trim().toLowerCase();
+  if (wanted === '') return order;
+  const count = players.team.length;
+  const teams = Uint8Array.from(players.teamNames, (name) => (name.toLowerCase().includes(wanted) ? 1 : 0));
+  if (!players.lowNames) {
+    const lower = players.names.toLowerCase();
+    // Lower case may be longer than a name's own letters; then each name is lowered apart.
+    players.lowNames = lower.length === players.names.length
+      ? { text: lower, starts: players.nameAt }
+      : (() => {
+        const list = Array.from({ length: count }, (_, i) => players.names
+          .slice(players.nameAt[i], players.nameAt[i + 1]).toLowerCase());
+        const starts = new Int32Array(count + 1);
+        list.forEach((name, i) => { starts[i + 1] = starts[i] + name.length; });
+        return { text: list.join(''), starts };
+      })();
+  }
+  const { text, starts } = players.lowNames;
+  const named = new Uint8Array(count);
+  for (let at = text.indexOf(wanted); at >= 0;) {
+    // The player whose name holds the match: the last whose start is not after it.
+    let low = 0;
+    let high = count - 1;
+    while (low < high) {
+      const mid = (low + high + 1) >> 1;
+      if (starts[mid] <= at) low = mid;
+      else high = mid - 1;
+    }
+    named[low] = 1;
+    at = text.indexOf(wanted, Math.max(at + 1, starts[low + 1]));
+  }
+  return order.filter((i) => named[i] || teams[players.team[i]]);
+}
+
+// Puts the players of the run shown in the order asked for, and tells the page.
+function orderPlayers(current, { run: runId, column, down, words, asked }) {
+  const { players } = current;
+  if (!players || players.run !== runId) return;
+  if (players.column !== column || players.down !== down) {
+    players.sorted = column === 'value' && down ? players.order : sortedBy(players, column, down);
+    players.column = column;
+    players.down = down;
+  }
+  const order = Int32Array.from(filtered(players, players.sorted, words));
+  postMessage({ type: 'order', pick: current.id, run: runId, order, asked }, [order.buffer]);
+}
+
+// One finding of the engine's, "<line> <kind> <what>": its words, each token that they quote
+// decoded apart.
+function findingOf(at, kind, what) {
+  const finding = { line: Number(shownLine(at)), kind: Number(shownLine(kind)), what: [] };
+  for (let start = 0, quoted = false; start <= what.length; quoted = !quoted) {
+    let end = what.indexOf(quoted ? 2 : 1, start);
+    if (end < 0) end = what.length;
+    finding.what.push(shownLine(what.subarray(start, end)));
+    start = end + 1;
+  }
+  return finding;
+}
+
+// How the reader takes the roster of the list's team-th name, as the engine tells it, for the
+// page to show it line by line.
+async function rosterLines(current, { run: runId, team, statistic, asked }) {
+  const pieces = [];
+  const result = await runEngine({
+    factory: createQuorvel, wasm, picked: pickedFor(current, runId),
+    args: ['--roster-lines', String(team), String(statistic)], input: answered(''),
+    write: (bytes) => pieces.push(bytes),
+  });
+  if (current !== pick) return;
+  const rows = { header: 0, names: [], players: [], lines: [], findings: [], count: 0, sum: 0 };
+  for (const line of linesOf(join(pieces))) {
+    const type = String.fromCharCode(line[0] ?? 0);
+    const rest = line.subarray(2);
+    if (type === 'H') rows.header = Number(shownLine(rest));
+    if (type === 'N') {
+      const [key, name] = fields(rest, 1);
+      rows.names.push({ key: shownLine(key), name: shownLine(name) });
+    }
+    if (type === 'P') {
+      const [at, value, nat, name] = fields(rest, 3);
+      rows.players.push({
+        line: Number(shownLine(at)), value: Number(shownLine(value)),
+        nat: shownStart(nat, nat.length >= NAT_WIDTH ? nat.length + 1 : nat.length),
+        name: shownStart(name, name.length >= NAME_WIDTH ? name.length + 1 : name.length),
+      });
+    }
+    if (type === 'L') {
+      const [at, kind, values] = fields(rest, 2).map((f) => Number(shownLine(f)));
+      rows.lines.push({ line: at, kind, values });
+    }
+    if (type === 'F') rows.findings.push(findingOf(...fields(rest, 2)));
+    if (type === 'T') [rows.count, rows.sum] = fields(rest, 1).map((f) => Number(shownLine(f)));
+  }
+  postMessage({
+    type: 'rows', pick: current.id, run: runId, team, asked, status: result.status, rows,
+  });
 }
 
 // The roster library's checks of every roster, as showFindings takes them. The file's name,
@@ -277,16 +524,7 @@ async function checkRosters(current, runId) {
   const ignored = new Set();
   const findings = linesOf(join(pieces)).filter((line) => line.length > 0).map((line) => {
     const [team, at, kind, what] = fields(line, 3);
-    const finding = {
-      team: shownLine(team), line: Number(shownLine(at)), kind: Number(shownLine(kind)),
-      what: [],
-    };
-    for (let start = 0, quoted = false; start <= what.length; quoted = !quoted) {
-      let end = what.indexOf(quoted ? 2 : 1, start);
-      if (end < 0) end = what.length;
-      finding.what.push(shownLine(what.subarray(start, end)));
-      start = end + 1;
-    }
+    const finding = { team: shownLine(team), ...findingOf(at, kind, what) };
     // Header names that are no key make no sum wrong: their columns are ignored.
     (finding.kind === UNKNOWN_NAMES ? ignored : wrong).add(finding.team);
     return finding;
@@ -391,9 +629,8 @@ onmessage = ({ data }) => {
   if (data.type === 'init') {
     engine = after(engine, async () => {
       wasm = await WebAssembly.compile(wasmBytesOf(data.glue));
-      postMessage({
-        type: 'ready', statistics: await statistics(), columns: await statisticColumns(),
-      });
+      columns = await statisticColumns();
+      postMessage({ type: 'ready', statistics: await statistics(), columns });
     }, pick, -1).catch(() => {});
   } else if (data.type === 'pick') {
     const current = pickOf(data.pick, data.paths, data.folders ?? []);
@@ -404,5 +641,10 @@ onmessage = ({ data }) => {
   } else if (data.pick === pick.id && data.type === 'run') {
     const current = pick;
     current.passes = after(current.passes, () => run(current, data), current, data.run);
+  } else if (data.pick === pick.id && data.type === 'order') {
+    orderPlayers(pick, data);
+  } else if (data.pick === pick.id && data.type === 'rows') {
+    const current = pick;
+    current.passes = after(current.passes, () => rosterLines(current, data), current, data.run);
   }
 };

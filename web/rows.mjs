@@ -1,0 +1,178 @@
+// A team's roster as the program read it, opened in place under the table whose team name was
+// pressed: every line with what the reader took it as, the roster's findings at their lines,
+// and the total, which is the team's sum.
+import { cell } from './table.mjs';
+import { named } from './notices.mjs';
+
+// A roster of more lines than this shows its players and the lines with findings only.
+const ALL_LINES = 200;
+// What the engine says a line that is no player is (RosterLine::Kind).
+const SEPARATOR = 0;
+const TOO_FEW = 1;
+const PAST_LAST = 2;
+
+// Appends to body a row of the line's number and of cells, each a text or [text, numeric];
+// returns the row.
+function lineRow(body, line, cells, className = '') {
+  const row = document.createElement('tr');
+  if (className) row.className = className;
+  cell(row, line === null ? '' : String(line), true);
+  for (const item of cells) {
+    const [text, numeric] = Array.isArray(item) ? item : [item, false];
+    cell(row, text, numeric);
+  }
+  body.append(row);
+  return row;
+}
+
+// Returns what a line that is no player was taken as.
+function whyNot({ kind, values }) {
+  if (kind === SEPARATOR) return 'the separator line, skipped';
+  if (kind === PAST_LAST) return 'not read: it comes after player 51, the last that a team holds, '
+    + 'and no line after it is read';
+  return values === 0 ? 'a blank line' : `not a player: ${values} value${values === 1 ? '' : 's'}, `
+    + 'and a player needs 19';
+}
+
+// Returns the team's rows, opened one team at a time. request(team) asks the worker for a
+// team's rows, which come back to show(team, data); markOf(team) tells of a sum that rests on a
+// column its roster lacks, {keys, text}, as in the sums; closed(team, where) hears that the
+// rows have closed, but for close(true). open(team, name, where, anchor, sum, statistic) opens them after anchor,
+// where naming the table whose button opened them, or closes them when open there already.
+export function teamRows({ request, markOf, closed }) {
+  let opened = null;  // {team, where, panel, sum, statistic}
+
+  // Closes the rows; quietly, when the page clears them with everything else.
+  const close = (quietly = false) => {
+    if (!opened) return;
+    const { team, where, panel } = opened;
+    opened = null;
+    panel.remove();
+    if (!quietly) closed(team, where);
+  };
+
+  const open = (team, name, where, anchor, sum, statistic) => {
+    const again = opened && opened.team === team && opened.where === where;
+    close(true);
+    if (again) return;
+    const panel = document.createElement('div');
+    panel.className = 'team-rows';
+    panel.setAttribute('role', 'region');
+    panel.setAttribute('aria-label', `${name}: the rows as the program read them`);
+    const heading = document.createElement('h3');
+    heading.textContent = `${named(name)}, as the program read it`;
+    heading.tabIndex = -1;
+    const shut = document.createElement('button');
+    shut.type = 'button';
+    shut.textContent = 'Close the rows';
+    shut.onclick = () => close();
+    const said = document.createElement('p');
+    said.textContent = 'Reading the roster…';
+    panel.append(heading, said, shut);
+    panel.onkeydown = (event) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        close();
+      }
+    };
+    anchor.after(panel);
+    opened = { team, name, where, panel, sum, statistic, said };
+    heading.focus();
+    request(team);
+  };
+
+  const show = (team, { status, rows }) => {
+    if (!opened || opened.team !== team) return;
+    const { panel, sum, statistic, said, name } = opened;
+    if (status !== 0) {
+      said.textContent = 'The roster could not be opened: it may have been moved or deleted since '
+        + 'the run.';
+      return;
+    }
+    const mark = markOf(team);
+    const findingsAt = new Map();
+    for (const finding of rows.findings) {
+      if (!findingsAt.has(finding.line)) findingsAt.set(finding.line, []);
+      findingsAt.get(finding.line).push(finding.what.map((piece, k) => (k % 2 ? named(piece) : piece)).join(''));
+    }
+    // Past ALL_LINES lines only the players and the lines with findings are shown.
+    const all = rows.count <= ALL_LINES;
+    const entries = [{ line: 1, header: true }];
+    for (const other of rows.lines) {
+      if (all || findingsAt.has(other.line)) entries.push({ line: other.line, other });
+    }
+    for (const player of rows.players) entries.push({ line: player.line, player });
+    const listed = new Set(entries.map(({ line }) => line));
+    for (const line of findingsAt.keys()) if (!listed.has(line)) entries.push({ line });
+    entries.sort((a, b) => a.line - b.line);
+
+    const table = document.createElement('table');
+    table.className = 'read-rows';
+    const caption = document.createElement('caption');
+    caption.textContent = `Every line of ${named(name)} with what the program took it as, `
+      + `and each player's ${statistic}`;
+    table.append(caption);
+    const head = table.createTHead().insertRow();
+    for (const [text, numeric] of [['Line', true], ['Read as', false], ['Player', false],
+      ['Nationality', false], [statistic, true]]) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = text;
+      if (numeric) th.className = 'n';
+      head.append(th);
+    }
+    const body = table.createTBody();
+    let shownLines = 0;
+    for (const { line, header, other, player } of entries) {
+      shownLines++;
+      if (header) {
+        // A name is read as the key that it is, exactly.
+        const keys = rows.names.map(({ key, name: text }) => (key === '-' ? `${named(text)} (not read)`
+          : named(key)));
+        const past = rows.header - rows.names.length;
+        const beyond = past > 0 ? `, and ${past} more past the 31 names that the program reads` : '';
+        const text = `the header, each name the key of the column that it is read as: ${keys.join(', ')}${beyond}`;
+        lineRow(body, line, [text]).cells[1].colSpan = 4;
+      } else if (other) {
+        lineRow(body, line, [whyNot(other)]).cells[1].colSpan = 4;
+      } else if (player) {
+        const row = lineRow(body, line, ['a player', player.name, player.nat, [String(player.value), true]]);
+        if (mark.keys.length > 0) {
+          row.cells[4].classList.add('lacked');
+          row.cells[4].title = mark.text;
+        }
+      } else {
+        lineRow(body, line, ['a line with a finding']).cells[1].colSpan = 4;
+      }
+      for (const what of findingsAt.get(line) ?? []) {
+        lineRow(body, null, [`Finding: ${what}`], 'finding').cells[1].colSpan = 4;
+      }
+    }
+    const past = rows.lines.find(({ kind }) => kind === PAST_LAST);
+    if (past && all && rows.count > past.line) {
+      lineRow(body, null, [`lines ${past.line + 1} to ${rows.count}: not read either`]).cells[1].colSpan = 4;
+    }
+    if (!all) {
+      const others = rows.count - shownLines;
+      lineRow(body, null, [`and ${others.toLocaleString('en')} other line${others === 1 ? '' : 's'}, `
+        + 'no player and with no finding, not shown']).cells[1].colSpan = 4;
+    }
+    const foot = table.createTFoot();
+    lineRow(foot, null, [
+      rows.sum === sum ? `Total of ${rows.players.length} players: the team's sum in the sums table`
+        : `Total of ${rows.players.length} players, not the ${sum} of the sums table: the roster `
+          + 'has changed since the run, so run it again',
+      '', '', [String(rows.sum), true]], 'total');
+    said.textContent = `${rows.count.toLocaleString('en')} line${rows.count === 1 ? '' : 's'}, `
+      + `${rows.players.length} player${rows.players.length === 1 ? '' : 's'} read.`;
+    panel.append(table);
+  };
+
+  return {
+    open,
+    show,
+    close,
+    isOpen: (team, where) => Boolean(opened && opened.team === team && opened.where === where),
+    team: () => (opened ? opened.team : -1),
+  };
+}
