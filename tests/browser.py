@@ -24,6 +24,7 @@ import threading
 import time
 
 from chromium import By, chromium
+from selenium.webdriver.common.keys import Keys
 
 PAGE, NATIVE, EXAMPLE, FIXTURES = (os.path.abspath(a) for a in sys.argv[1:5])
 CYRILLIC = "\u041a\u0443\u0431\u0430\u043d\u044c.txt"
@@ -192,9 +193,10 @@ def axe_violations(driver):
 
 
 def check_accessibility(page, work, failures):
-    """axe-core's WCAG 2.2 A and AA rules in six states of the page, in the light theme and the
-    dark one: loaded, after a run, with another statistic chosen after it, with the league table
-    sorted, after a failed run, and with findings of every kind."""
+    """axe-core's WCAG 2.2 A and AA rules in seven states of the page, in the light theme and the
+    dark one: loaded, after a run, with a team's rows open and the players shown, with another
+    statistic chosen after it, with the league table sorted, after a failed run, and with
+    findings of every kind."""
     d = page.driver
     where = page.url.split(":")[0]
     good = make_folder(os.path.join(work, "axe", "good"), example_files())
@@ -212,6 +214,11 @@ def check_accessibility(page, work, failures):
         states.append(("loaded", axe_violations(d)))
         page.run(good, "18")
         states.append(("after a run", axe_violations(d)))
+        wait_players(page)
+        d.find_element(By.CSS_SELECTOR, "#league-table button.team-rows").click()
+        while not d.execute_script("return document.querySelector('div.team-rows table')"):
+            time.sleep(0.05)
+        states.append(("a team's rows open, the players shown", axe_violations(d)))
         d.execute_script("const s = document.getElementById('statistic'); s.value = '19';"
                          "s.dispatchEvent(new Event('change'));")
         states.append(("statistic changed after a run", axe_violations(d)))
@@ -522,6 +529,208 @@ def check_league_table(page, work, failures, name, files):
     if page.rows("league-table")[-1:] != by_goals[-1:]:
         failures.append(f"{where}: scrolled to the end shows {page.rows('league-table')[-1:]}")
     drawn_as(by_goals, "sorted by goals and scrolled")
+
+
+def roster_players(data, key="Gls"):
+    """The players that the program reads from a roster, as the reader takes its lines: each
+    (line, name, nat, value of key), name and nat cut as the reader keeps them."""
+    lines = data.split(b"\n")
+    header = lines[0].split()[:31]
+    at = {name: k for k, name in enumerate(header)}
+    found = []
+    for number, line in enumerate(lines[2:], start=3):
+        tokens = line.split()[:31]
+        if len(tokens) < 19:
+            continue
+        if len(found) == 51:
+            break
+        field = lambda name: tokens[at[name]] if name in at and at[name] < len(tokens) else b""
+        found.append((number, shown(field(b"Name")[:34]), shown(field(b"Nat")[:4]),
+                      int(field(key.encode()) or 0)))
+    return found
+
+
+def ranked(players):
+    """(rank, player...) for players sorted by value, highest first, ties in list order; equal
+    values share a rank."""
+    order = sorted(players, key=lambda p: -p[-1])
+    ranks = []
+    for k, player in enumerate(order):
+        same = k > 0 and order[k - 1][-1] == player[-1]
+        ranks.append(ranks[-1] if same else k + 1)
+    return [(str(rank),) + player for rank, player in zip(ranks, order)]
+
+
+def players_csv(page, name="quorvel-players.csv"):
+    saved = page.save("save-players", name)
+    if not saved.startswith(b"\xef\xbb\xbf") or b"\n" in saved.replace(b"\r\n", b""):
+        raise RuntimeError(f"the players' CSV is no UTF-8 with CR LF: {saved[:40]!r}")
+    return list(csv.reader(io.StringIO(saved.decode("utf-8-sig"), newline="")))
+
+
+def wait_players(page):
+    deadline = time.time() + 60
+    while page.driver.execute_script("return document.body.dataset.players") != "ready":
+        if time.time() > deadline:
+            raise RuntimeError("the players were not shown")
+        time.sleep(0.05)
+
+
+def check_players(page, work, failures):
+    """The leading players against the rosters read here: the example league's goals, a team
+    listed twice, a formula-like name in the CSV, sorting and the filter by keyboard, 1,500 teams
+    scrolled to the end; and a team's rows opened as read, a short row, a row past player 51 and
+    a missing column among them, their total against the team's sum."""
+    d = page.driver
+    where = page.url.split(":")[0]
+
+    def problem(text):
+        failures.append(f"{where} players: {text}")
+
+    def expected(files, key="Gls"):
+        teams = files["teams.dir"].split()
+        return [(name, nat, shown(team), value) for team in teams
+                for _, name, nat, value in roster_players(files[team.decode()], key)]
+
+    example = example_files()
+    page.run(make_folder(os.path.join(work, "players", "example"), example), "18")
+    wait_players(page)
+    want = ranked(expected(example))
+    rows = players_csv(page)
+    if rows[0] != ["Rank", "Player", "Nationality", "Team", "Goals", "Columns missing"]:
+        problem(f"the CSV's heading is {rows[0]}")
+    if [tuple(row[:5]) for row in rows[1:]] != [tuple(map(str, row)) for row in want]:
+        problem(f"the example's players are {rows[1:4]}, not {want[:3]}")
+    if page.header("players") != ["Rank", "Player", "Nationality", "Team", "Goals"] or \
+            page.rows("players")[:3] != [list(map(str, row)) for row in want[:3]]:
+        problem(f"the table shows {page.header('players')} {page.rows('players')[:3]}")
+    # Each team's players add up to its sum.
+    sums = {row[0]: int(row[1]) for row in page.rows("sums")}
+    for team, total in sums.items():
+        if sum(int(row[4]) for row in rows[1:] if row[3] == team) != total:
+            problem(f"{team}'s players do not add up to its sum {total}")
+
+    # Sorted by keyboard: the player's heading, then a second press; the filter narrows.
+    def press(column, keys):
+        count = d.execute_script("return document.body.dataset.ordered ?? ''")
+        button = d.find_element(By.CSS_SELECTOR, f"#players thead th:nth-child({column + 1}) button")
+        button.send_keys(keys)
+        deadline = time.time() + 20
+        while d.execute_script("return document.body.dataset.ordered ?? ''") == count:
+            if time.time() > deadline:
+                raise RuntimeError("the players were not put in order")
+            time.sleep(0.02)
+        return d.execute_script(
+            "return document.querySelector(`#players thead th:nth-child(${arguments[0]})`)"
+            ".getAttribute('aria-sort')", column + 1)
+
+    by_name = sorted(want, key=lambda row: (row[1].lower(), row[1]))
+    if press(1, Keys.ENTER) != "ascending" or [r[1] for r in page.rows("players")] != \
+            [r[1] for r in by_name][:len(page.rows("players"))]:
+        problem(f"sorted by name: {page.rows('players')[:3]}")
+    if press(1, Keys.SPACE) != "descending" or page.rows("players")[0][1] != by_name[-1][1]:
+        problem(f"sorted by name, Z to A: {page.rows('players')[:2]}")
+    if [tuple(r[:5]) for r in players_csv(page)[1:]] != \
+            [tuple(map(str, r)) for r in sorted(by_name, key=lambda r: (r[1].lower(), r[1]), reverse=True)]:
+        problem("the CSV does not hold the players in the order shown")
+    if press(4, Keys.ENTER) != "descending" or page.rows("players")[0] != list(map(str, want[0])):
+        problem(f"sorted by goals again: {page.rows('players')[:2]}")
+    team = want[-1][3]
+    count = d.execute_script("return document.body.dataset.ordered")
+    field = d.find_element(By.ID, "players-filter")
+    field.send_keys(team.upper())
+    deadline = time.time() + 20
+    while d.execute_script("return document.body.dataset.ordered") == count and time.time() < deadline:
+        time.sleep(0.02)
+    filtered = [list(map(str, row)) for row in want if row[3] == team]
+    if page.rows("players") != filtered or \
+            page.text("players-count") != f"{len(filtered)} of {len(want)} players.":
+        problem(f"filtered by {team}: {page.rows('players')[:2]}, {page.text('players-count')!r}")
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys(want[0][1][2:].lower())
+    time.sleep(0.6)
+    if not page.rows("players") or any(want[0][1][2:].lower() not in row[1].lower() and
+                                       want[0][1][2:].lower() not in row[3].lower()
+                                       for row in page.rows("players")):
+        problem(f"filtered by a name: {page.rows('players')[:3]}")
+
+    # A team listed twice stands twice, and a name a formula could start is guarded.
+    a = fixture("a.txt").replace(b"Ann_Vesk", b"=SUM(A1)")
+    twice = {"teams.dir": b"a.txt b.txt a.txt", "a.txt": a, "b.txt": fixture("b.txt")}
+    page.run(make_folder(os.path.join(work, "players", "twice"), twice), "18")
+    wait_players(page)
+    rows = players_csv(page)
+    want = ranked(expected(twice))
+    if [tuple(row[:5]) for row in rows[1:]] != \
+            [tuple(map(str, row[:1])) + (("'" + row[1]) if row[1].startswith("=") else row[1],)
+             + tuple(map(str, row[2:])) for row in want]:
+        problem(f"a team listed twice: {rows[1:4]}, not {want[:3]}")
+    if sum(row[3] == "a.txt" for row in rows[1:]) != 2 * len(roster_players(a)):
+        problem("the team listed twice is not there twice")
+
+    # A roster with a short row, a row past player 51 and no Gls column, opened by keyboard.
+    odd = fixture("a.txt").split(b"\n")
+    header = odd[0].replace(b" Gls ", b" Glz ")
+    player = odd[2]
+    lines = [header, odd[1], player, b"Short row here", b""] + [player] * 51 + [b"after", b""]
+    odd_files = {"teams.dir": b"b.txt odd.txt", "b.txt": fixture("b.txt"),
+                 "odd.txt": b"\n".join(lines)}
+    page.run(make_folder(os.path.join(work, "players", "odd"), odd_files), "18")
+    wait_players(page)
+    button = d.find_element(By.CSS_SELECTOR, "#sums button.team-rows[data-team='1']")
+    button.send_keys(Keys.ENTER)
+    deadline = time.time() + 20
+    while not d.execute_script("return document.querySelector('div.team-rows table')"):
+        if time.time() > deadline:
+            raise RuntimeError("the team's rows did not open")
+        time.sleep(0.05)
+    read = d.execute_script(
+        "return [...document.querySelectorAll('div.team-rows tr')].map(r => [...r.cells]"
+        ".map(c => c.textContent))")
+    said = {row[0]: words(row[1]) for row in read if row and row[0]}
+    total = read[-1]
+    checks = {
+        "1": "Glz (not read)", "2": "the separator line", "4": "not a player: 3 values",
+        "5": "a blank line", "56": "not read: it comes after player 51",
+    }
+    for line, text in checks.items():
+        if text not in said.get(line, ""):
+            problem(f"line {line} of odd.txt reads {said.get(line)!r}")
+    if said.get("3") != "a player" or said.get("55") != "a player":
+        problem(f"the players of odd.txt read {said.get('3')!r}, {said.get('55')!r}")
+    if not any("line 57: not read either" in row[1] for row in read if len(row) > 1):
+        problem("the lines past the first not read are not said")
+    if not any(words(row[1]).startswith("Finding: not read: this row and those after it")
+               for row in read if len(row) > 1):
+        problem("the finding past player 51 stands nowhere")
+    sum_shown = page.rows("sums")[1][1]
+    if total[-1] != sum_shown or "the team's sum in the sums table" not in total[1]:
+        problem(f"odd.txt's total is {total}, its sum {sum_shown}")
+    marked = d.execute_script("return document.querySelectorAll('div.team-rows td.lacked').length")
+    if marked != 51:
+        problem(f"{marked} of odd.txt's values are marked as resting on the missing Gls column")
+    d.switch_to.active_element.send_keys(Keys.ESCAPE)
+    time.sleep(0.2)
+    if d.execute_script("return document.querySelector('div.team-rows')") or d.execute_script(
+            "const a = document.activeElement; return a.dataset.team === '1' && "
+            "a.getAttribute('aria-expanded')") != "false":
+        problem("Escape does not close the rows back to the team's name")
+
+    # 1,500 teams: the last player is drawn once scrolled to the end.
+    big = big_league()
+    page.run(make_folder(os.path.join(work, "players", "big"), big), "18")
+    wait_players(page)
+    want = ranked(expected(big))
+    d.execute_script("const view = document.getElementById('players-view');"
+                     "view.scrollTop = view.scrollHeight;")
+    time.sleep(0.4)
+    last = d.execute_script("const rows = document.getElementById('players').tBodies[0].rows;"
+                            "return [rows[rows.length - 1].getAttribute('aria-rowindex'),"
+                            " document.getElementById('players').getAttribute('aria-rowcount')]")
+    if page.rows("players")[-1:] != [list(map(str, want[-1]))] or \
+            last != [str(len(want) + 1), str(len(want) + 1)]:
+        problem(f"1,500 teams scrolled to the end: {page.rows('players')[-1:]} {last}, "
+                f"not {want[-1]} of {len(want)}")
 
 
 def load(page):
@@ -1154,6 +1363,7 @@ def main():
                 if origin == "http":
                     check_folder_handle(page, os.path.join(work, origin), failures)
                     check_exports(page, os.path.join(work, origin), failures)
+                check_players(page, os.path.join(work, origin), failures)
                 for name, files, said, offered in PICK_CHECKS:
                     check_pick(page, os.path.join(work, origin), name, files, said, offered,
                                failures)

@@ -150,7 +150,8 @@ export function teamRows({ request, markOf, closed }) {
     }
     const past = rows.lines.find(({ kind }) => kind === PAST_LAST);
     if (past && all && rows.count > past.line) {
-      lineRow(body, null, [`lines ${past.line + 1} to ${rows.count}: not read either`]).cells[1].colSpan = 4;
+      const rest = rows.count > past.line + 1 ? `lines ${past.line + 1} to ${rows.count}` : `line ${rows.count}`;
+      lineRow(body, null, [`${rest}: not read either`]).cells[1].colSpan = 4;
     }
     if (!all) {
       const others = rows.count - shownLines;

@@ -447,7 +447,7 @@ function filtered(players, order, words) {
 }
 
 // Puts the players of the run shown in the order asked for, and tells the page.
-function orderPlayers(current, { run: runId, column, down, words, asked }) {
+function orderPlayers(current, { run: runId, by: column, down, words, asked }) {
   const { players } = current;
   if (!players || players.run !== runId) return;
   if (players.column !== column || players.down !== down) {
