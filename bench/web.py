@@ -6,6 +6,9 @@ prints the ratios of the medians:
 - from the click to the frame that shows the whole league table, against the click to the frame
   that shows the sums;
 - a sort of the league table (by goals, and by team name) against the click to the sums;
+- from the click to the frame that shows the leading players, against the click to the sums;
+  a sort of the players by name, and their filter by a team's name, from the press or the
+  typing to the frame that shows them, against the click to the sums;
 - the longest task on the page's thread from the click to the last sort, in milliseconds;
 - the renderer's peak resident memory, as a process (VmHWM), in MB, each in a browser of its
   own: the 10,000 teams picked, run, sorted, scrolled and saved; 20,000 teams; a team list of
@@ -84,13 +87,15 @@ new PerformanceObserver((list) => {
 # Clicks "Add it up" and notes the frames that first show the sums and the whole table.
 CLICK = """
 const m = window.bench;
-m.sums = 0; m.table = 0; m.clicked = performance.now();
+m.sums = 0; m.table = 0; m.players = 0; m.clicked = performance.now();
 document.getElementById('run').click();
 const frame = () => {
   const now = performance.now();
   if (!m.sums && document.getElementById('sums').tBodies[0].rows.length > 0) m.sums = now;
-  if (document.body.dataset.status) m.table = now;
-  else requestAnimationFrame(frame);
+  if (!m.table && document.body.dataset.status) m.table = now;
+  if (document.body.dataset.players === 'ready') m.players = now;
+  // A league beyond what the page shows has no players.
+  else if (!m.table || now - m.table < 30000) requestAnimationFrame(frame);
 };
 requestAnimationFrame(frame);
 """
@@ -101,6 +106,25 @@ m.sorted = 0;
 const started = performance.now();
 document.getElementById('league-table').tHead.rows[0].cells[arguments[0]].click();
 requestAnimationFrame(() => { m.sorted = performance.now() - started; });
+"""
+# Sorts the players by a column, or filters them by words, and notes the frame that shows them.
+ORDER = """
+const m = window.bench;
+m.ordered = 0;
+const before = document.body.dataset.ordered;
+const started = performance.now();
+if (arguments[1] === null) {
+  document.getElementById('players').tHead.rows[0].cells[arguments[0]].click();
+} else {
+  const filter = document.getElementById('players-filter');
+  filter.value = arguments[1];
+  filter.dispatchEvent(new Event('input'));
+}
+const frame = () => {
+  if (document.body.dataset.ordered !== before) m.ordered = performance.now() - started;
+  else requestAnimationFrame(frame);
+};
+requestAnimationFrame(frame);
 """
 
 
@@ -195,6 +219,20 @@ def sorted_ms(driver, column):
     return driver.execute_script("return window.bench.sorted")
 
 
+def ordered_ms(driver, column, words=None):
+    driver.execute_script(ORDER, column, words)
+    while not driver.execute_script("return window.bench.ordered"):
+        time.sleep(0.01)
+    return driver.execute_script("return window.bench.ordered")
+
+
+def players_ready(driver):
+    """Waits for the players' frame of the run; returns the bench's record."""
+    while not driver.execute_script("return window.bench.players"):
+        time.sleep(0.02)
+    return driver.execute_script("return window.bench")
+
+
 def open_page():
     """A new browser with the page loaded and ready, its long tasks watched."""
     driver = chromium(window="1366,768")
@@ -213,9 +251,12 @@ def peak_of_one_run(where):
         bench, _ = page_run(driver, where)
         sorted_ms(driver, 18)
         sorted_ms(driver, 0)
+        if driver.execute_script("return document.body.dataset.players") == "ready":
+            ordered_ms(driver, 1)
+            ordered_ms(driver, None, "t0001")
         driver.execute_script("const view = document.getElementById('league-view');"
                               "view.scrollTop = view.scrollHeight / 2;")
-        for button in ("save-sums", "save-console", "save-csv"):
+        for button in ("save-sums", "save-console", "save-csv", "save-players"):
             driver.execute_script("const b = document.getElementById(arguments[0]);"
                                   "if (!b.disabled) b.click();", button)
         time.sleep(1)
@@ -252,7 +293,8 @@ with open(bare_page, "w", encoding="utf-8") as f:
     f.write(BARE)
 driver = open_page()
 try:
-    samples = {key: [] for key in ("native", "sumRan", "toSums", "toTable", "sortGoals",
+    samples = {key: [] for key in ("native", "sumRan", "toSums", "toTable", "toPlayers",
+                                   "sortPlayers", "filterPlayers", "sortGoals",
                                    "sortTeam", "longest", "pick", "readAhead", "cliExact", "cliCase",
                                    "pageExact", "pageCase", "bare", "pickToSums", "pickLongest")}
     for _ in range(rounds):
@@ -272,6 +314,9 @@ try:
         samples["readAhead"].append(times["readAhead"])
         samples["toSums"].append(bench["sums"] - bench["clicked"])
         samples["toTable"].append(bench["table"] - bench["clicked"])
+        samples["toPlayers"].append(players_ready(driver)["players"] - bench["clicked"])
+        samples["sortPlayers"].append(ordered_ms(driver, 1))
+        samples["filterPlayers"].append(ordered_ms(driver, None, "t0001"))
         samples["sortGoals"].append(sorted_ms(driver, 18))
         samples["sortTeam"].append(sorted_ms(driver, 0))
         tasks = driver.execute_script("return window.bench.tasks")
@@ -295,6 +340,9 @@ print(f"pick to the sums, clicked at once / a bare page's reading of every file:
 print(f"longest task after the pick's own, to the sums:       {median['pickLongest']:.0f} ms")
 print(f"engine's run in the page / native run:               {median['sumRan'] / median['native']:.2f}")
 print(f"click to the whole table / click to the sums:        {median['toTable'] / median['toSums']:.2f}")
+print(f"click to the players / click to the sums:            {median['toPlayers'] / median['toSums']:.2f}")
+print(f"a sort of the players by name / click to the sums:   {median['sortPlayers'] / median['toSums']:.2f}")
+print(f"the players' filter by a team / click to the sums:   {median['filterPlayers'] / median['toSums']:.2f}")
 print(f"a sort by goals / click to the sums:                 {median['sortGoals'] / median['toSums']:.2f}")
 print(f"a sort by team / click to the sums:                  {median['sortTeam'] / median['toSums']:.2f}")
 print(f"longest task on the page's thread:                   {median['longest']:.0f} ms")

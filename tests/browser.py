@@ -595,6 +595,14 @@ def check_players(page, work, failures):
     example = example_files()
     page.run(make_folder(os.path.join(work, "players", "example"), example), "18")
     wait_players(page)
+    if where == "http":
+        # A team's rows opened from the league table, with the players under them.
+        d.find_element(By.CSS_SELECTOR, "#league-table button.team-rows[data-team='2']").click()
+        while not d.execute_script("return document.querySelector('div.team-rows table')"):
+            time.sleep(0.05)
+        d.execute_script("document.querySelector('#league h2').scrollIntoView()")
+        d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-players.png"))
+        d.find_element(By.CSS_SELECTOR, "div.team-rows button").click()
     want = ranked(expected(example))
     rows = players_csv(page)
     if rows[0] != ["Rank", "Player", "Nationality", "Team", "Goals", "Columns missing"]:

@@ -21,7 +21,10 @@ def chromium(net_log=os.devnull, window="1200,1800", open_files=None):
     options = webdriver.ChromeOptions()
     for argument in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", f"--window-size={window}", f"--log-net-log={net_log}"):
+                     "--disable-sync", f"--window-size={window}", f"--log-net-log={net_log}",
+                     # The browser's own queries about a page's text fields, which the net log
+                     # would count as the page's requests.
+                     "--disable-features=AutofillServerCommunication"):
         options.add_argument(argument)
     # Chromium will not start as root without it; users' browsers keep their sandbox.
     if hasattr(os, "geteuid") and os.geteuid() == 0:

@@ -9,7 +9,10 @@
 // (the whole file when fewer), with the File itself where the file may be longer or bytes are
 // left out, and its size as picked, or that reading it failed, as of run (a file only checked
 // comes with neither; runs count from 1, the reading before any from 0); {type:
-// 'run', pick, run, statistic, table}.
+// 'run', pick, run, statistic, table}; {type: 'order', pick, run, by, down, words}, the run's
+// players sorted by value, player, nat or team and narrowed to those whose name or team holds
+// words; {type: 'rows', pick, run, team, statistic}, how the reader took the roster of the
+// list's team-th name.
 // Messages out: {type: 'ready', statistics, columns}, columns holding the keys that each
 // statistic reads; {type: 'want', pick, indexes}, the files that a pass over the list opens, in
 // order; {type: 'teams', pick, count, unmatched, unmatchedCount, split} once the team list's
@@ -24,8 +27,14 @@
 // each; then {type: 'findings', pick, run, findings, count, wrong, ignoring, all}, the roster
 // checks' first findings, {team, line, kind, what} each, how many there are, in how many
 // rosters they may make a sum wrong, in how many others the header only names columns that
-// are ignored, and all of them as text; and {type: 'failed', pick, run, message}
-// when the engine itself fails.
+// are ignored, and all of them as text; between the two, {type: 'players', pick, run, count,
+// team, line, value, lacked, rank, order, names, nameAt, nats, natAt}, every player of the run
+// as arrays: its team, line, value of the statistic, whether that rests on a missing column, its
+// rank (0 for none) and the order of the ranks, and the names and nationalities as two texts
+// with where each starts; {type: 'order', pick, run, order} as asked; {type: 'rows', pick, run,
+// team, status, rows} as asked, rows holding the header's names with their keys, the players,
+// the other lines, the findings, the count of lines and the sum; and {type: 'failed', pick,
+// run, message} when the engine itself fails.
 /* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, shownLine,
    shownStart, wasmBytesOf, wholeCharacters, PLAYERS, TABLE */
 
