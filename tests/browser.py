@@ -545,9 +545,23 @@ def roster_players(data, key="Gls"):
         if len(found) == 51:
             break
         field = lambda name: tokens[at[name]] if name in at and at[name] < len(tokens) else b""
-        found.append((number, shown(field(b"Name")[:34]), shown(field(b"Nat")[:4]),
+        found.append((number, kept(field(b"Name"), 34), kept(field(b"Nat"), 4),
                       int(field(key.encode()) or 0)))
     return found
+
+
+def kept(token, width):
+    """A token as the page shows what the reader keeps of it: its first width bytes, less a
+    UTF-8 character cut at their end."""
+    held = token[:width]
+    if len(token) > width:
+        for cut in range(4):
+            try:
+                token.decode("utf-8")
+                return held[:len(held) - cut].decode("utf-8")
+            except UnicodeDecodeError:
+                continue
+    return shown(held)
 
 
 def ranked(players):
@@ -589,8 +603,12 @@ def check_players(page, work, failures):
 
     def expected(files, key="Gls"):
         teams = files["teams.dir"].split()
-        return [(name, nat, shown(team), value) for team in teams
-                for _, name, nat, value in roster_players(files[team.decode()], key)]
+        return [(name, nat, shown(team), line, value) for team in teams
+                for line, name, nat, value in roster_players(files[team.decode()], key)]
+
+    def in_table(rows):
+        """Players as the table shows them: with no line."""
+        return [[str(v) for k, v in enumerate(row) if k != 4] for row in rows]
 
     example = example_files()
     page.run(make_folder(os.path.join(work, "players", "example"), example), "18")
@@ -605,17 +623,17 @@ def check_players(page, work, failures):
         d.find_element(By.CSS_SELECTOR, "div.team-rows button").click()
     want = ranked(expected(example))
     rows = players_csv(page)
-    if rows[0] != ["Rank", "Player", "Nationality", "Team", "Goals", "Columns missing"]:
+    if rows[0] != ["Rank", "Player", "Nationality", "Team", "Line", "Goals", "Columns missing"]:
         problem(f"the CSV's heading is {rows[0]}")
-    if [tuple(row[:5]) for row in rows[1:]] != [tuple(map(str, row)) for row in want]:
+    if [tuple(row[:6]) for row in rows[1:]] != [tuple(map(str, row)) for row in want]:
         problem(f"the example's players are {rows[1:4]}, not {want[:3]}")
     if page.header("players") != ["Rank", "Player", "Nationality", "Team", "Goals"] or \
-            page.rows("players")[:3] != [list(map(str, row)) for row in want[:3]]:
+            page.rows("players")[:3] != in_table(want[:3]):
         problem(f"the table shows {page.header('players')} {page.rows('players')[:3]}")
     # Each team's players add up to its sum.
     sums = {row[0]: int(row[1]) for row in page.rows("sums")}
     for team, total in sums.items():
-        if sum(int(row[4]) for row in rows[1:] if row[3] == team) != total:
+        if sum(int(row[5]) for row in rows[1:] if row[3] == team) != total:
             problem(f"{team}'s players do not add up to its sum {total}")
 
     # Sorted by keyboard: the player's heading, then a second press; the filter narrows.
@@ -638,10 +656,10 @@ def check_players(page, work, failures):
         problem(f"sorted by name: {page.rows('players')[:3]}")
     if press(1, Keys.SPACE) != "descending" or page.rows("players")[0][1] != by_name[-1][1]:
         problem(f"sorted by name, Z to A: {page.rows('players')[:2]}")
-    if [tuple(r[:5]) for r in players_csv(page)[1:]] != \
+    if [tuple(r[:6]) for r in players_csv(page)[1:]] != \
             [tuple(map(str, r)) for r in sorted(by_name, key=lambda r: (r[1].lower(), r[1]), reverse=True)]:
         problem("the CSV does not hold the players in the order shown")
-    if press(4, Keys.ENTER) != "descending" or page.rows("players")[0] != list(map(str, want[0])):
+    if press(4, Keys.ENTER) != "descending" or page.rows("players")[:1] != in_table(want[:1]):
         problem(f"sorted by goals again: {page.rows('players')[:2]}")
     team = want[-1][3]
     count = d.execute_script("return document.body.dataset.ordered")
@@ -650,7 +668,7 @@ def check_players(page, work, failures):
     deadline = time.time() + 20
     while d.execute_script("return document.body.dataset.ordered") == count and time.time() < deadline:
         time.sleep(0.02)
-    filtered = [list(map(str, row)) for row in want if row[3] == team]
+    filtered = in_table([row for row in want if row[3] == team])
     if page.rows("players") != filtered or \
             page.text("players-count") != f"{len(filtered)} of {len(want)} players.":
         problem(f"filtered by {team}: {page.rows('players')[:2]}, {page.text('players-count')!r}")
@@ -663,13 +681,17 @@ def check_players(page, work, failures):
         problem(f"filtered by a name: {page.rows('players')[:3]}")
 
     # A team listed twice stands twice, and a name a formula could start is guarded.
+    # Names beyond the ASCII letters: one cut inside a character, one in Windows-1252.
     a = fixture("a.txt").replace(b"Ann_Vesk", b"=SUM(A1)")
-    twice = {"teams.dir": b"a.txt b.txt a.txt", "a.txt": a, "b.txt": fixture("b.txt")}
+    b = fixture("b.txt").split(b"\n")
+    b[2] = "Åsa_Öberg_Lindqvist_Håkanssons_Sö ".encode() + b[2].split(None, 1)[1]
+    b[3] = b"J\xf6ns " + b[3].split(None, 1)[1]
+    twice = {"teams.dir": b"a.txt b.txt a.txt", "a.txt": a, "b.txt": b"\n".join(b)}
     page.run(make_folder(os.path.join(work, "players", "twice"), twice), "18")
     wait_players(page)
     rows = players_csv(page)
     want = ranked(expected(twice))
-    if [tuple(row[:5]) for row in rows[1:]] != \
+    if [tuple(row[:6]) for row in rows[1:]] != \
             [tuple(map(str, row[:1])) + (("'" + row[1]) if row[1].startswith("=") else row[1],)
              + tuple(map(str, row[2:])) for row in want]:
         problem(f"a team listed twice: {rows[1:4]}, not {want[:3]}")
@@ -724,6 +746,25 @@ def check_players(page, work, failures):
             "a.getAttribute('aria-expanded')") != "false":
         problem("Escape does not close the rows back to the team's name")
 
+    # A roster of over 200 lines shows its players and the lines with findings, and counts the
+    # others.
+    long_roster = b"\n".join([header, odd[1]] + [b"x"] * 250 + [player, b""])
+    page.run(make_folder(os.path.join(work, "players", "long"),
+                         {"teams.dir": b"long.txt", "long.txt": long_roster}), "18")
+    wait_players(page)
+    d.find_element(By.CSS_SELECTOR, "#league-table button.team-rows").send_keys(Keys.ENTER)
+    while not d.execute_script("return document.querySelector('div.team-rows table')"):
+        time.sleep(0.05)
+    read = d.execute_script(
+        "return [...document.querySelectorAll('div.team-rows tbody tr')].map(r => [...r.cells]"
+        ".map(c => c.textContent))")
+    lines = [row[0] for row in read if row[0]]
+    findings = sum(1 for row in read if not row[0] and row[1].startswith("Finding"))
+    shown_lines = len(lines)
+    if lines[:2] != ["1", "3"] or "253" not in lines or not \
+            read[-1][1].startswith(f"and {253 - shown_lines} other lines") or findings < 20:
+        problem(f"a roster of 253 lines shows lines {lines[:4]}...{lines[-2:]}, {read[-1]}")
+
     # 1,500 teams: the last player is drawn once scrolled to the end.
     big = big_league()
     page.run(make_folder(os.path.join(work, "players", "big"), big), "18")
@@ -735,7 +776,7 @@ def check_players(page, work, failures):
     last = d.execute_script("const rows = document.getElementById('players').tBodies[0].rows;"
                             "return [rows[rows.length - 1].getAttribute('aria-rowindex'),"
                             " document.getElementById('players').getAttribute('aria-rowcount')]")
-    if page.rows("players")[-1:] != [list(map(str, want[-1]))] or \
+    if page.rows("players")[-1:] != in_table(want[-1:]) or \
             last != [str(len(want) + 1), str(len(want) + 1)]:
         problem(f"1,500 teams scrolled to the end: {page.rows('players')[-1:]} {last}, "
                 f"not {want[-1]} of {len(want)}")

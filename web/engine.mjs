@@ -7,9 +7,8 @@ import { join } from './bytes.mjs';
 
 // The run's working folder in the in-memory file system, where it writes quorvel.txt.
 export const LEAGUE = '/league';
-// Where the league table's run writes its table.
+// Where the league table's run writes its table, and its players.
 export const TABLE = '/tmp/league-table.txt';
-// And its players.
 export const PLAYERS = '/tmp/league-players.txt';
 
 // Returns the bytes of the WebAssembly module inlined in the one-file glue. Decoding them here
@@ -205,13 +204,14 @@ function readFile(FS, path) {
 // read gives the bytes from at on (fewer at the end) or throws, indexPaths of their paths, and
 // optionally wait(i), a promise that file i is there to read or null when it is; args: the
 // program's arguments; input: as inputOf makes; write(bytes): each piece of standard output as
-// the program flushes it; prepare(FS), if given, is called with the run's file system before
-// the run. Returns the exit status, the milliseconds the program ran (not those it waited for
-// files), the bytes of quorvel.txt, of the league table and of its players, each null when the
-// run left none, the paths of the files that could not be read, and the indexes of the picked
-// files that names opened, in order.
+// the program flushes it; sinks: {path: write(bytes)}, files that the program may write, each
+// piece going to write as it is flushed, in the run's memory, so that write may not keep it;
+// prepare(FS), if given, is called with the run's file system before the run. Returns the exit
+// status, the milliseconds the program ran (not those it waited for files), the bytes of
+// quorvel.txt, null when the run left none, the paths of the files that could not be read, and
+// the indexes of the picked files that names opened, in order.
 export async function runEngine({
-  factory, wasm, picked, args = [], input, write, prepare,
+  factory, wasm, picked, args = [], input, write, sinks = {}, prepare,
 }) {
   let ended;
   let failed;
@@ -234,6 +234,19 @@ export async function runEngine({
         write(buffer.slice(offset, offset + length));
         return length;
       } };
+      // A file written only to be read whole after the run is a device, so that it costs the
+      // run no file that grows by copies.
+      Object.entries(sinks).forEach(([path, sink], k) => {
+        const device = FS.makedev(64 + k, 0);
+        FS.registerDevice(device, {
+          write: (stream, buffer, offset, length) => {
+            // The run's memory may come as signed bytes; the sink gets them as they are.
+            sink(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
+            return length;
+          },
+        });
+        FS.mkdev(path, device);
+      });
       FS.mkdir(LEAGUE);
       FS.chdir(LEAGUE);
       files = runFiles(picked, FS, unreadable, opened, failed);
@@ -256,8 +269,6 @@ export async function runEngine({
     status,
     ran,
     sums: readFile(instance.FS, `${LEAGUE}/quorvel.txt`),
-    table: readFile(instance.FS, TABLE),
-    players: readFile(instance.FS, PLAYERS),
     unreadable: [...unreadable],
     opened,
   };

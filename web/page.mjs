@@ -52,12 +52,17 @@ const table = leagueTable({
 });
 const players = playersTable({
   view: $('players-view'), room: $('players-room'), table: $('players'), filter: $('players-filter'),
-  count: $('players-count'), markOf,
+  count: $('players-count'),
   ask(order) {
     orderAsked = performance.now();
     worker.postMessage({ type: 'order', pick: pick.id, run: shownRun, ...order });
   },
+  rows(from, shown) {
+    worker.postMessage({ type: 'slice', pick: pick.id, run: shownRun, from, shown });
+  },
 });
+// The players' CSV, which the worker makes, as it comes.
+let playersCsv = null;
 let statistics = [];
 let statisticColumns = [];  // the keys that each statistic reads
 let sumsLacking = [];       // the keys that each team's roster lacks, as the engine gives them
@@ -457,14 +462,19 @@ $('statistic').onchange = () => {
 $('save-sums').onclick = () => save(sumsBytes, 'quorvel.txt', 'text/plain');
 $('save-csv').onclick = async () => save(await table.csv(), partial ? 'quorvel-league-partial.csv'
   : 'quorvel-league.csv', 'text/csv');
-$('save-players').onclick = async () => save(await players.csv(), partial
-  ? 'quorvel-players-partial.csv' : 'quorvel-players.csv', 'text/csv');
+$('save-players').onclick = () => {
+  const name = partial ? 'quorvel-players-partial.csv' : 'quorvel-players.csv';
+  playersCsv = (csv) => save(csv, name, 'text/csv');
+  worker.postMessage({
+    type: 'players-csv', pick: pick.id, run: shownRun, statistic: players.statistic(),
+  });
+};
 $('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
 
 // Messages of the results shown: the run's players, their order as asked and a team's rows.
 const results = {
   players(data) {
-    players.show(data, sumsShown.names, statisticName(shownStatistic));
+    players.show(data, statisticName(shownStatistic));
     $('players-caption').textContent = `${statisticName(shownStatistic)} of every player, `
       + 'with the rank of each';
     $('save-players').disabled = data.count === 0;
@@ -473,10 +483,15 @@ const results = {
     document.body.dataset.players = 'ready';
   },
   order(data) {
-    players.ordered(data.order);
+    players.ordered(data);
     times.order = performance.now() - orderAsked;
     document.body.dataset.times = JSON.stringify(times);
     document.body.dataset.ordered = String(Number(document.body.dataset.ordered ?? 0) + 1);
+  },
+  slice(data) { players.sliced(data); },
+  'players-csv': (data) => {
+    playersCsv?.(data.csv);
+    playersCsv = null;
   },
   rows(data) { rows.show(data.team, data); },
 };

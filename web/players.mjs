@@ -1,7 +1,8 @@
 // The leading players: every player of a run under its statistic, with its rank, sorted by any
 // column and narrowed by a team's or a player's name, saved as CSV. The worker holds the
-// players and puts them in order; the page holds them as arrays, and draws the rows in view.
-import { cell, csvField, csvName, csvOf, rowsInView, sortHeadings } from './table.mjs';
+// players, puts them in order and sends the rows about those in view; the page holds only
+// those, so that a league of any size costs it a screenful of rows.
+import { cell, rowsInView, sortHeadings } from './table.mjs';
 
 // The columns, and the worker's order that each sorts by: the rank's is the value's, turned
 // round. A text column sorts A to Z first, the value high to low, the rank from 1.
@@ -10,56 +11,64 @@ const COLUMNS = [
   { name: 'Player', by: 'player', down: false },
   { name: 'Nationality', by: 'nat', down: false },
   { name: 'Team', by: 'team', down: false },
-  { name: 'Value', by: 'value', down: true, numeric: true },
+  { name: 'Value', by: 'value', down: true },
 ];
 // The filter waits for a pause in the typing.
 const TYPING = 150;
+// Rows asked for before the first one missing in view.
+const BEFORE = 60;
 
 // Returns the players' table in table, which scrolls in view; room is the element between them.
 // filter: the input of words to narrow it by; count: where it says how many players it shows;
-// ask({by, down, words}) asks the worker for an order, which comes back to ordered(order);
-// markOf(team) tells of a value of that team's that rests on columns its roster lacks: {keys,
-// text}, the keys and what the mark says. show(players, teamNames, statisticName) shows a run's players, clear()
-// empties the table, csv() gives a promise of the CSV.
+// ask({by, down, words}) asks the worker for an order of the players, and rows(from, shown) for
+// the rows of view shown from from on; each answer, {count, all, shown, from, rows}, comes
+// back to show, ordered or sliced. clear() empties the table.
 export function playersTable({
-  view, room, table, filter, count, ask, markOf,
+  view, room, table, filter, count, ask, rows: askRows,
 }) {
-  let players = null;
-  let teamNames = [];
-  let order = new Int32Array(0);
+  let shown = -1;  // the worker's view of the players that is drawn, -1 for none
+  let total = 0;
+  let all = 0;
+  let held = { from: 0, rows: [] };
+  let asked = false;  // rows missing in view are asked for
   let column = 4;
   let down = true;
   let statistic = 'Value';
   let typing = 0;
   const draw = rowsInView({ view, room, table });
 
-  // Each text ends in a line break, which is no part of it.
-  const textOf = (text, starts, i) => text.slice(starts[i], starts[i + 1] - 1);
-  const nameOf = (i) => textOf(players.names, players.nameAt, i);
-  const natOf = (i) => textOf(players.nats, players.natAt, i);
   const rowOf = (at) => {
-    const i = order[at];
+    const player = held.rows[at - held.from];
     const row = document.createElement('tr');
-    cell(row, players.rank[i] > 0 ? String(players.rank[i]) : '–', true);
-    cell(row, nameOf(i)).className = 'name';
-    cell(row, natOf(i));
-    cell(row, teamNames[players.team[i]] ?? '').className = 'name';
-    const value = String(players.value[i]);
+    if (!player) {
+      // Drawn empty until its row comes.
+      for (let k = 0; k < COLUMNS.length; k++) cell(row, '');
+      if (!asked) {
+        asked = true;
+        askRows(Math.max(0, at - BEFORE), shown);
+      }
+      return row;
+    }
+    cell(row, player.rank || '–', true);
+    cell(row, player.name).className = 'name';
+    cell(row, player.nat);
+    cell(row, player.team).className = 'name';
+    const value = String(player.value);
     const td = cell(row, value, true);
-    if (players.lacked[i]) {
+    if (player.mark) {
       // The program's value stays, marked as the default that stands for a missing column.
       td.classList.add('lacked');
-      td.title = markOf(players.team[i]).text;
+      td.title = player.mark.text;
       td.setAttribute('aria-label', `${value}, ${td.title}`);
     }
     return row;
   };
-  const shown = () => {
-    const all = players ? players.team.length : 0;
-    count.textContent = players === null ? ''
-      : order.length === all ? `${all.toLocaleString('en')} player${all === 1 ? '' : 's'}.`
-        : `${order.length.toLocaleString('en')} of ${all.toLocaleString('en')} players.`;
-    draw(order.length, rowOf);
+  const took = (data) => {
+    ({ count: total, all, shown } = data);
+    held = { from: data.from, rows: data.rows };
+    asked = false;
+    count.textContent = total === all ? `${all.toLocaleString('en')} player${all === 1 ? '' : 's'}.`
+      : `${total.toLocaleString('en')} of ${all.toLocaleString('en')} players.`;
   };
   const heading = () => {
     const names = COLUMNS.map(({ name }, k) => (k === 4 ? statistic : name));
@@ -68,62 +77,56 @@ export function playersTable({
       down = k === column ? !down : COLUMNS[k].down;
       column = k;
       heading();
-      asked();
+      order();
     });
     // The rank is a number, set right as its cells are.
     table.tHead.rows[0].cells[0].className = 'n';
   };
-  const asked = () => {
-    if (players === null) return;
+  const order = () => {
+    if (shown < 0) return;
     const { by, turned } = COLUMNS[column];
     ask({ by, down: turned ? !down : down, words: filter.value });
   };
   filter.oninput = () => {
     clearTimeout(typing);
-    typing = setTimeout(asked, TYPING);
+    typing = setTimeout(order, TYPING);
   };
   heading();
 
   return {
-    show(given, names, statisticName) {
-      players = given;
-      teamNames = names;
+    // A run's players, under the name of its statistic.
+    show(data, statisticName) {
       statistic = statisticName;
-      order = given.order;
       column = 4;
       down = true;
       filter.value = '';
       filter.disabled = false;
       heading();
-      shown();
-    },
-    // An order that the worker has put the players in, as last asked.
-    ordered(given) {
-      order = given;
+      took(data);
       view.scrollTop = 0;
-      shown();
+      draw(total, rowOf);
+    },
+    // The players in the order last asked for.
+    ordered(data) {
+      took(data);
+      view.scrollTop = 0;
+      draw(total, rowOf);
+    },
+    // Rows of the order drawn, as asked for.
+    sliced(data) {
+      if (data.shown !== shown) return;
+      took(data);
+      draw(total, rowOf);
     },
     clear() {
-      players = null;
-      order = new Int32Array(0);
+      shown = -1;
+      took({ count: 0, all: 0, shown: -1, from: 0, rows: [] });
+      count.textContent = '';
       filter.value = '';
       filter.disabled = true;
       clearTimeout(typing);
-      shown();
+      draw(0, rowOf);
     },
-    // The rows in the order shown.
-    csv() {
-      const [given, list, names] = [players, order, teamNames];
-      const heads = [...COLUMNS.map(({ name }, k) => (k === 4 ? statistic : name)), 'Columns missing'];
-      return csvOf(heads, list.length, (at) => {
-        const i = list[at];
-        const keys = given.lacked[i] ? markOf(given.team[i]).keys.join(',') : '';
-        return [
-          given.rank[i] > 0 ? String(given.rank[i]) : '',
-          csvName(textOf(given.names, given.nameAt, i)), csvName(textOf(given.nats, given.natAt, i)),
-          csvName(names[given.team[i]] ?? ''), String(given.value[i]), csvField(keys),
-        ];
-      });
-    },
+    statistic: () => statistic,
   };
 }

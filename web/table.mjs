@@ -54,18 +54,18 @@ export function csvName(text) {
 // the i-th row's fields as they stand in it. It is made a slice of rows at a time, each a short
 // task, so that a big list's CSV does not hold the page.
 export async function csvOf(heading, count, fieldsOf) {
-  const encoder = new TextEncoder();
   // The mark tells spreadsheets that the file is UTF-8.
-  const parts = [encoder.encode(`\ufeff${heading.map(csvField).join(',')}\r\n`)];
+  let csv = new Blob([`\ufeff${heading.map(csvField).join(',')}\r\n`]);
   for (let from = 0; from < count; from += CSV_SLICE) {
     const lines = [];
     for (let at = from; at < Math.min(count, from + CSV_SLICE); at++) {
       lines.push(`${fieldsOf(at).join(',')}\r\n`);
     }
-    parts.push(encoder.encode(lines.join('')));
+    // Each slice joins the file as it is made, so that no slice is held past its own.
+    csv = new Blob([csv, lines.join('')]);
     await new Promise((resume) => { setTimeout(resume, 0); });
   }
-  return new Blob(parts);
+  return csv;
 }
 
 // Fills the heading row of table with a button for each name, numeric from column numericFrom

@@ -1,5 +1,5 @@
-// The page's worker, joined after the Emscripten glue, the byte helpers and engine.mjs into one
-// classic script: it runs the engine for the page, so that the page never waits on it, over the
+// The page's worker, joined after the Emscripten glue, the byte helpers, engine.mjs and the
+// tables' helpers into one classic script: it runs the engine for the page, so that the page never waits on it, over the
 // bytes of the picked files that the page reads and hands over. Every message but the first
 // two carries the pick it belongs to (pick), and those of a run the run too (run); a new pick
 // drops everything of the one before, and nothing of an older pick is answered.
@@ -29,18 +29,18 @@
 // rosters they may make a sum wrong, in how many others the header only names columns that
 // are ignored, and all of them as text; between the two, {type: 'players', pick, run, count,
 // team, line, value, lacked, rank, order, names, nameAt, nats, natAt}, every player of the run
-// as arrays: its team, line, value of the statistic, whether that rests on a missing column, its
+// as arrays: its team, the line of its row, its value of the statistic, whether that rests on a missing column, its
 // rank (0 for none) and the order of the ranks, and the names and nationalities as two texts
 // with where each starts; {type: 'order', pick, run, order} as asked; {type: 'rows', pick, run,
 // team, status, rows} as asked, rows holding the header's names with their keys, the players,
 // the other lines, the findings, the count of lines and the sum; and {type: 'failed', pick,
 // run, message} when the engine itself fails.
-/* global BLOCK, createQuorvel, fileOfBytes, indexPaths, inputOf, join, runEngine, shownLine,
-   shownStart, wasmBytesOf, wholeCharacters, PLAYERS, TABLE */
+/* global BLOCK, createQuorvel, csvField, csvName, csvOf, fileOfBytes, indexPaths, inputOf, join,
+   lackedKeys, lackedText, runEngine, shownLine, shownStart, wasmBytesOf, wholeCharacters,
+   PLAYERS, STATISTICS, TABLE */
 
 let wasm = null;
 let columns = [];  // the keys of the columns that each statistic reads
-const STATISTICS = 25;
 // Names that open nothing, named to the page before a run, and roster findings listed.
 const SHOWN_UNMATCHED = 20;
 const SHOWN_FINDINGS = 500;
@@ -48,6 +48,8 @@ const SHOWN_FINDINGS = 500;
 const UNKNOWN_NAMES = 3;
 // Bytes held of each of the last lines of a run's output.
 const HELD = 4096;
+// Players' rows sent to the page at a time, for those in view and about them.
+const PLAYER_ROWS = 240;
 // Bytes that the reader keeps of a player's name and of a nationality.
 const NAME_WIDTH = 34;
 const NAT_WIDTH = 4;
@@ -249,9 +251,15 @@ async function run(current, { run: runId, statistic, table }) {
   const output = batcher(tag);
   const last = lastLines(3);
   const started = performance.now();
+  const reader = playersReader(current.teams ?? 0);
+  const tablePieces = [];
   const result = await runEngine({
     factory: createQuorvel, wasm, picked: pickedFor(current, runId),
     args: table ? ['--league-table', TABLE, PLAYERS] : [], input: answered(`${statistic}\n`),
+    sinks: {
+      [TABLE]: (bytes) => tablePieces.push(bytes.slice()),
+      [PLAYERS]: (bytes) => reader.write(bytes),
+    },
     write: (bytes) => {
       last.write(bytes);
       output.write(bytes);
@@ -259,7 +267,7 @@ async function run(current, { run: runId, statistic, table }) {
   });
   if (current !== pick) return;
   output.flush();
-  const { names, values, lacking } = tableOf(result.table);
+  const { names, values, lacking } = tableOf(table ? join(tablePieces.splice(0)) : null);
   // Sums that the page only saves go as a Blob, which costs the page neither a copy nor memory.
   const sums = table || result.sums === null ? result.sums : new Blob([result.sums]);
   // The sums to show are the table's column of the statistic, so that the page reads no text.
@@ -276,40 +284,59 @@ async function run(current, { run: runId, statistic, table }) {
     type: 'table', ...tag, status: result.status, values, last: last.lines(),
   }, [values.buffer]);
   if (table) {
-    current.players = playersOf(result.players, names, lacking, columns[statistic - 1] ?? []);
-    current.players.run = runId;
-    const { team, line, value, lacked, rank, order, names: playerNames, nameAt, nats, natAt } = current.players;
-    // The page gets copies of the arrays, the worker keeping its own to sort and filter by.
-    const given = [team, line, value, lacked, rank, order, nameAt, natAt].map((a) => a.slice());
-    postMessage({
-      type: 'players', ...tag, count: team.length, team: given[0], line: given[1],
-      value: given[2], lacked: given[3], rank: given[4], order: given[5], names: playerNames,
-      nameAt: given[6], nats, natAt: given[7],
-    }, given.map((a) => a.buffer));
+    current.players = reader.done(names, lacking, columns[statistic - 1] ?? []);
+    Object.assign(current.players, { run: runId, view: current.players.order, shown: 0 });
+    postMessage({ type: 'players', ...tag, ...viewOf(current.players, 0) });
     postMessage({ type: 'findings', ...tag, ...await checkRosters(current, runId) });
   }
 }
 
-// Returns the texts of a list of fields, the bytes [from[i], to[i]) each, as the page shows
-// names, joined by line breaks, and where each starts, one more for the end. A field of width
-// bytes may end in a character that the reader cut, which goes.
-function textsOf(bytes, from, to, width) {
-  const count = from.length;
-  const joined = new Uint8Array(to.reduce((sum, end, i) => sum + end - from[i] + 1, 0));
-  let at = 0;
-  for (let i = 0; i < count; i++) {
-    const size = to[i] - from[i] >= width ? wholeCharacters(bytes, from[i], to[i]) : to[i] - from[i];
-    joined.set(bytes.subarray(from[i], from[i] + size), at);
-    at += size;
-    joined[at++] = 10;
-  }
+// A growing list of bytes, room for expected at first.
+function byteList(expected) {
+  let bytes = new Uint8Array(Math.max(65536, expected));
+  let size = 0;
+  return {
+    push(piece) {
+      if (size + piece.length > bytes.length) {
+        const more = new Uint8Array(Math.max(2 * bytes.length, size + piece.length));
+        more.set(bytes.subarray(0, size));
+        bytes = more;
+      }
+      bytes.set(piece, size);
+      size += piece.length;
+    },
+    bytes: () => bytes.subarray(0, size),
+  };
+}
+
+// A growing list of numbers in a typed array of Type, room for expected at first; take() gives
+// them, in an array of their size unless that is near enough.
+function numberList(Type, expected) {
+  let numbers = new Type(Math.max(1024, expected));
+  let size = 0;
+  return {
+    push(n) {
+      if (size === numbers.length) {
+        const more = new Type(2 * numbers.length);
+        more.set(numbers);
+        numbers = more;
+      }
+      numbers[size++] = n;
+    },
+    take: () => (size > 0.8 * numbers.length ? numbers.subarray(0, size) : numbers.slice(0, size)),
+    get length() { return size; },
+  };
+}
+
+// Returns the text of fields joined, each ended by a line break, as the page shows names, and
+// where each starts, one more for the end.
+function textsOf(joined, count) {
   let text;
   try {
-    text = utf8.decode(joined.subarray(0, at));
+    text = utf8.decode(joined);
   } catch {
     // Some field is not UTF-8: each is shown as its own.
-    const fieldsOf = linesOf(joined.subarray(0, Math.max(0, at - 1)));
-    text = `${fieldsOf.map(shownLine).join('\n')}\n`;
+    text = `${linesOf(joined.subarray(0, Math.max(0, joined.length - 1))).map(shownLine).join('\n')}\n`;
   }
   const starts = new Int32Array(count + 1);
   for (let i = 0, found = -1; i < count; i++) {
@@ -320,72 +347,112 @@ function textsOf(bytes, from, to, width) {
   return { text, starts };
 }
 
-// Returns the players that the engine wrote, a line "<team> <line> <addend> <nat> <name>" each,
-// as arrays: each one's team, line, value, whether that rests on a column its roster lacks
-// (keys: those the statistic reads), its rank among the others (0 for none) and the order of
-// the ranks; and the names and nationalities as texts joined, with where each starts.
-function playersOf(bytes, teamNames, lacking, keys) {
-  let count = 0;
-  for (let at = bytes ? bytes.indexOf(10) : -1; at >= 0; at = bytes.indexOf(10, at + 1)) count++;
-  const team = new Int32Array(count);
-  const line = new Int32Array(count);
-  const value = new Float64Array(count);
-  const natFrom = new Int32Array(count);
-  const natTo = new Int32Array(count);
-  const nameFrom = new Int32Array(count);
-  const nameTo = new Int32Array(count);
-  let at = 0;
-  const number = () => {
-    const negative = bytes[at] === 45;
-    if (negative) at++;
-    let n = 0;
-    for (; bytes[at] >= 48 && bytes[at] <= 57; at++) n = n * 10 + bytes[at] - 48;
-    at++;
-    return negative ? -n : n;
+// Returns a reader of the players that the engine writes for a list of teams names, a line
+// "<team> <line> <addend> <nat> <name>" each, a piece at a time as they come, so that the run's output is never held whole:
+// write(piece) takes the next piece; done(teamNames, lacking, keys) returns them, as arrays:
+// each one's team, line, value, whether that rests on a column that its roster lacks (lacking:
+// each team's keys lacked, as the table gives them; keys: those that the statistic reads), its
+// rank among the others (0 for none) and the order of the ranks; and the names and
+// nationalities as texts joined, with where each starts.
+function playersReader(teams) {
+  // A typical team has some 30 players.
+  const expected = 32 * teams;
+  const team = numberList(Int32Array, expected);
+  const line = numberList(Int32Array, expected);
+  const value = numberList(Float64Array, expected);
+  const names = byteList(16 * expected);
+  const nats = byteList(5 * expected);
+  const newline = Uint8Array.of(10);
+  let rest = new Uint8Array(0);
+  // A field of width bytes may end in a character that the reader cut, which goes.
+  const field = (list, bytes, from, to, width) => {
+    list.push(bytes.subarray(from, from + (to - from >= width ? wholeCharacters(bytes, from, to) : to - from)));
+    list.push(newline);
   };
-  for (let i = 0; i < count; i++) {
-    team[i] = number();
-    line[i] = number();
-    value[i] = number();
-    natFrom[i] = at;
-    at = bytes.indexOf(32, at);
-    natTo[i] = at;
-    nameFrom[i] = at + 1;
-    at = bytes.indexOf(10, at + 1);
-    nameTo[i] = at;
-    at++;
-  }
-  const teamLacked = lacking.map((keysLacking) => {
-    const lacked = keysLacking.split(' ')[0].split(',');
-    return keys.some((key) => lacked.includes(key)) ? 1 : 0;
-  });
-  const lacked = Uint8Array.from(team, (t) => teamLacked[t] ?? 0);
-  const names = textsOf(bytes, nameFrom, nameTo, NAME_WIDTH);
-  const nats = textsOf(bytes, natFrom, natTo, NAT_WIDTH);
-  const players = {
-    team, line, value, lacked, names: names.text, nameAt: names.starts, nats: nats.text,
-    natAt: nats.starts, teamNames, keyed: {},
+  return {
+    write(piece) {
+      const bytes = rest.length > 0 ? join([rest, piece]) : piece;
+      let at = 0;
+      const number = () => {
+        const negative = bytes[at] === 45;
+        if (negative) at++;
+        let n = 0;
+        for (; bytes[at] >= 48 && bytes[at] <= 57; at++) n = n * 10 + bytes[at] - 48;
+        at++;
+        return negative ? -n : n;
+      };
+      for (let end = bytes.indexOf(10); end >= 0; end = bytes.indexOf(10, at)) {
+        team.push(number());
+        line.push(number());
+        value.push(number());
+        const space = bytes.indexOf(32, at);
+        field(nats, bytes, at, space, NAT_WIDTH);
+        field(names, bytes, space + 1, end, NAME_WIDTH);
+        at = end + 1;
+      }
+      rest = bytes.slice(at);
+    },
+    done(teamNames, lacking, keys) {
+      const count = team.length;
+      // What a value of each team's rests on, where its roster lacks a column that it reads.
+      const marks = lacking.map((keysLacking) => {
+        const lackedHere = lackedKeys(keysLacking, keys);
+        return { keys: lackedHere.join(','), text: lackedHere.length > 0 ? lackedText(lackedHere, keysLacking) : '' };
+      });
+      const teams = team.take();
+      const values = value.take();
+      const lacked = Uint8Array.from(teams, (t) => (marks[t]?.keys ? 1 : 0));
+      const nameTexts = textsOf(names.bytes(), count);
+      const natTexts = textsOf(nats.bytes(), count);
+      const players = {
+        team: teams, line: line.take(), value: values, lacked, names: nameTexts.text,
+        nameAt: nameTexts.starts, nats: natTexts.text, natAt: natTexts.starts, teamNames, marks,
+        keyed: {},
+      };
+      // Highest first; a value that rests on a missing column is no real value, and goes last.
+      players.order = sortedBy(players, 'value', true);
+      players.rank = new Int32Array(count);
+      let previous = -1;
+      players.order.forEach((i, k) => {
+        if (lacked[i]) return;
+        players.rank[i] = previous >= 0 && values[previous] === values[i] ? players.rank[previous] : k + 1;
+        previous = i;
+      });
+      return players;
+    },
   };
-  // Highest first; a value that rests on a missing column is no real value, and goes last.
-  players.order = sortedBy(players, 'value', true);
-  players.rank = new Int32Array(count);
-  let previous = -1;
-  players.order.forEach((i, k) => {
-    if (lacked[i]) return;
-    players.rank[i] = previous >= 0 && value[previous] === value[i] ? players.rank[previous] : k + 1;
-    previous = i;
-  });
-  players.sorted = players.order;
-  return players;
 }
 
-// Returns the place of each player, by the text of texts that it has, in code point order,
-// letter case aside first.
-function placesOf(count, text, starts) {
-  const list = Array.from({ length: count }, (_, i) => text.slice(starts[i], starts[i + 1] - 1));
-  const lower = list.map((t) => t.toLowerCase());
-  const byText = Array.from({ length: count }, (_, i) => i).sort((a, b) => (lower[a] < lower[b]
-    ? -1 : lower[a] > lower[b] ? 1 : list[a] < list[b] ? -1 : list[a] > list[b] ? 1 : 0));
+// Returns the lower case of a text of names joined, and where each name starts in it: lower
+// case may be longer than a name's own letters, and then each name is lowered apart.
+function lowered(text, starts) {
+  const lower = text.toLowerCase();
+  if (lower.length === text.length) return { text: lower, starts };
+  const count = starts.length - 1;
+  const list = Array.from({ length: count }, (_, i) => text.slice(starts[i], starts[i + 1]).toLowerCase());
+  const at = new Int32Array(count + 1);
+  list.forEach((name, i) => { at[i + 1] = at[i] + name.length; });
+  return { text: list.join(''), starts: at };
+}
+
+// Compares the a-th and b-th of the names joined in text, in code point order; each ends in a
+// line break, which sorts before any character.
+function compareIn(text, starts, a, b) {
+  for (let i = starts[a], j = starts[b]; ; i++, j++) {
+    const x = text.charCodeAt(i);
+    const y = text.charCodeAt(j);
+    if (x !== y) return x - y;
+    if (x === 10) return 0;
+  }
+}
+
+// Returns the place of each player by its name in text (starts: where each begins), letter
+// case aside first; the names are compared where they stand, so that a sort makes no string.
+function placesOf(text, starts) {
+  const count = starts.length - 1;
+  const low = lowered(text, starts);
+  const byText = Int32Array.from({ length: count }, (_, i) => i).sort((a, b) => (
+    compareIn(low.text, low.starts, a, b) || compareIn(text, starts, a, b)));
   const places = new Int32Array(count);
   byText.forEach((i, k) => { places[i] = k; });
   return places;
@@ -411,9 +478,8 @@ function sortedBy(players, column, down) {
       keyed.team = Int32Array.from(team, (t) => places[t]);
     }
   } else if (!keyed[column]) {
-    keyed[column] = column === 'player'
-      ? placesOf(team.length, players.names, players.nameAt)
-      : placesOf(team.length, players.nats, players.natAt);
+    keyed[column] = column === 'player' ? placesOf(players.names, players.nameAt)
+      : placesOf(players.nats, players.natAt);
   }
   const places = keyed[column];
   return list.sort((a, b) => sign * (places[a] - places[b]) || a - b);
@@ -425,19 +491,7 @@ function filtered(players, order, words) {
   if (wanted === '') return order;
   const count = players.team.length;
   const teams = Uint8Array.from(players.teamNames, (name) => (name.toLowerCase().includes(wanted) ? 1 : 0));
-  if (!players.lowNames) {
-    const lower = players.names.toLowerCase();
-    // Lower case may be longer than a name's own letters; then each name is lowered apart.
-    players.lowNames = lower.length === players.names.length
-      ? { text: lower, starts: players.nameAt }
-      : (() => {
-        const list = Array.from({ length: count }, (_, i) => players.names
-          .slice(players.nameAt[i], players.nameAt[i + 1]).toLowerCase());
-        const starts = new Int32Array(count + 1);
-        list.forEach((name, i) => { starts[i + 1] = starts[i] + name.length; });
-        return { text: list.join(''), starts };
-      })();
-  }
+  if (!players.lowNames) players.lowNames = lowered(players.names, players.nameAt);
   const { text, starts } = players.lowNames;
   const named = new Uint8Array(count);
   for (let at = text.indexOf(wanted); at >= 0;) {
@@ -455,8 +509,29 @@ function filtered(players, order, words) {
   return order.filter((i) => named[i] || teams[players.team[i]]);
 }
 
+// Returns the rows from from on of the players' view, as the page draws them: each player's
+// rank ('' for none), name, nationality, team, line, value and what that rests on ('' for a
+// real value); with the view's count and the players', and which view it is.
+function viewOf(players, from) {
+  const { view } = players;
+  const rows = [];
+  for (let at = from; at < Math.min(view.length, from + PLAYER_ROWS); at++) rows.push(rowOfPlayer(players, view[at]));
+  return { count: view.length, all: players.team.length, shown: players.shown, from, rows };
+}
+
+// Player i as viewOf gives it.
+function rowOfPlayer(players, i) {
+  const text = (joined, starts) => joined.slice(starts[i], starts[i + 1] - 1);
+  return {
+    rank: players.rank[i] > 0 ? String(players.rank[i]) : '', name: text(players.names, players.nameAt),
+    nat: text(players.nats, players.natAt), team: players.teamNames[players.team[i]] ?? '',
+    line: players.line[i], value: players.value[i],
+    mark: players.lacked[i] ? players.marks[players.team[i]] : null,
+  };
+}
+
 // Puts the players of the run shown in the order asked for, and tells the page.
-function orderPlayers(current, { run: runId, by: column, down, words, asked }) {
+function orderPlayers(current, { run: runId, by: column, down, words }) {
   const { players } = current;
   if (!players || players.run !== runId) return;
   if (players.column !== column || players.down !== down) {
@@ -464,8 +539,29 @@ function orderPlayers(current, { run: runId, by: column, down, words, asked }) {
     players.column = column;
     players.down = down;
   }
-  const order = Int32Array.from(filtered(players, players.sorted, words));
-  postMessage({ type: 'order', pick: current.id, run: runId, order, asked }, [order.buffer]);
+  players.view = filtered(players, players.sorted ?? players.order, words);
+  players.shown++;
+  postMessage({ type: 'order', pick: current.id, run: runId, ...viewOf(players, 0) });
+}
+
+// The rows of the players' view from from on, for the page to draw.
+function slicePlayers(current, { run: runId, from, shown }) {
+  const { players } = current;
+  if (!players || players.run !== runId || players.shown !== shown) return;
+  postMessage({ type: 'slice', pick: current.id, run: runId, ...viewOf(players, from) });
+}
+
+// The players' view as CSV, in the order shown, with the line of each player's row, which
+// leads back to it, and the keys whose defaults its value rests on.
+async function playersCsv(current, { run: runId, statistic }) {
+  const { players } = current;
+  if (!players || players.run !== runId) return;
+  const { view } = players;
+  const csv = await csvOf(['Rank', 'Player', 'Nationality', 'Team', 'Line', statistic, 'Columns missing'], view.length, (at) => {
+    const row = rowOfPlayer(players, view[at]);
+    return [row.rank, csvName(row.name), csvName(row.nat), csvName(row.team), String(row.line), String(row.value), csvField(row.mark ? row.mark.keys : '')];
+  });
+  postMessage({ type: 'players-csv', pick: current.id, run: runId, csv });
 }
 
 // One finding of the engine's, "<line> <kind> <what>": its words, each token that they quote
@@ -581,6 +677,7 @@ async function survey(current) {
   if (current !== pick) return;
   const lines = linesOf(join(pieces));
   const count = surveyed.status === 0 ? Number(shownLine(lines.pop())) : null;
+  current.teams = count;
   const unmatched = count === null ? [] : lines.map((line) => {
     const [at, length, name] = fields(line, 2);
     return { at: Number(shownLine(at)), length: Number(shownLine(length)), name: shownStart(name, Number(shownLine(length))) };
@@ -652,6 +749,10 @@ onmessage = ({ data }) => {
     current.passes = after(current.passes, () => run(current, data), current, data.run);
   } else if (data.pick === pick.id && data.type === 'order') {
     orderPlayers(pick, data);
+  } else if (data.pick === pick.id && data.type === 'slice') {
+    slicePlayers(pick, data);
+  } else if (data.pick === pick.id && data.type === 'players-csv') {
+    playersCsv(pick, data);
   } else if (data.pick === pick.id && data.type === 'rows') {
     const current = pick;
     current.passes = after(current.passes, () => rosterLines(current, data), current, data.run);
