@@ -650,14 +650,17 @@ def check_players(page, work, failures):
             "return document.querySelector(`#players thead th:nth-child(${arguments[0]})`)"
             ".getAttribute('aria-sort')", column + 1)
 
-    by_name = sorted(want, key=lambda row: (row[1].lower(), row[1]))
+    # Ties keep list order: the teams' order, then the rows'.
+    teams = [shown(name) for name in example["teams.dir"].split()]
+    listed = sorted(want, key=lambda row: (teams.index(row[3]), row[4]))
+    by_name = sorted(listed, key=lambda row: (row[1].lower(), row[1]))
     if press(1, Keys.ENTER) != "ascending" or [r[1] for r in page.rows("players")] != \
             [r[1] for r in by_name][:len(page.rows("players"))]:
         problem(f"sorted by name: {page.rows('players')[:3]}")
     if press(1, Keys.SPACE) != "descending" or page.rows("players")[0][1] != by_name[-1][1]:
         problem(f"sorted by name, Z to A: {page.rows('players')[:2]}")
     if [tuple(r[:6]) for r in players_csv(page)[1:]] != \
-            [tuple(map(str, r)) for r in sorted(by_name, key=lambda r: (r[1].lower(), r[1]), reverse=True)]:
+            [tuple(map(str, r)) for r in sorted(listed, key=lambda r: (r[1].lower(), r[1]), reverse=True)]:
         problem("the CSV does not hold the players in the order shown")
     if press(4, Keys.ENTER) != "descending" or page.rows("players")[:1] != in_table(want[:1]):
         problem(f"sorted by goals again: {page.rows('players')[:2]}")

@@ -446,43 +446,76 @@ function compareIn(text, starts, a, b) {
   }
 }
 
-// Returns the place of each player by its name in text (starts: where each begins), letter
-// case aside first; the names are compared where they stand, so that a sort makes no string.
-function placesOf(text, starts) {
+// Returns the place of each player by its name in text (starts: where each begins; low: the
+// same lowered), letter case aside first, equal names sharing one; the names are compared where
+// they stand, so that the sort makes no string.
+function placesOf(text, starts, low) {
   const count = starts.length - 1;
-  const low = lowered(text, starts);
-  const byText = Int32Array.from({ length: count }, (_, i) => i).sort((a, b) => (
-    compareIn(low.text, low.starts, a, b) || compareIn(text, starts, a, b)));
+  const compare = (a, b) => compareIn(low.text, low.starts, a, b) || compareIn(text, starts, a, b);
+  const byText = Int32Array.from({ length: count }, (_, i) => i).sort(compare);
   const places = new Int32Array(count);
-  byText.forEach((i, k) => { places[i] = k; });
+  for (let k = 1; k < count; k++) {
+    const i = byText[k];
+    places[i] = places[byText[k - 1]] + (compare(byText[k - 1], i) === 0 ? 0 : 1);
+  }
   return places;
 }
+
+// Returns the list's order sorted by keys (whole numbers from 0 below kinds), ties in list
+// order, counted rather than compared.
+function countedOrder(keys, kinds) {
+  const starts = new Int32Array(kinds + 1);
+  for (const key of keys) starts[key + 1]++;
+  for (let k = 1; k <= kinds; k++) starts[k] += starts[k - 1];
+  const order = new Int32Array(keys.length);
+  keys.forEach((key, i) => { order[starts[key]++] = i; });
+  return order;
+}
+
+// Players at most, and values at most, that a sort by value packs with each player's place into
+// one number, which sorts with no comparison of its own.
+const PACKED_PLAYERS = 2 ** 21;
+const PACKED_VALUES = 2 ** 30;
 
 // Returns the players' order by column (value, player, nat or team), down or up; ties keep the
 // list's order, and values that rest on a missing column go last either way.
 function sortedBy(players, column, down) {
   const { team, value, lacked } = players;
-  const sign = down ? -1 : 1;
-  const list = Int32Array.from({ length: team.length }, (_, i) => i);
+  const count = team.length;
   if (column === 'value') {
-    return list.sort((a, b) => lacked[a] - lacked[b] || sign * (value[a] - value[b]) || a - b);
+    const sign = down ? -1 : 1;
+    if (count < PACKED_PLAYERS && value.every((v) => Math.abs(v) < PACKED_VALUES)) {
+      const keys = Float64Array.from(value, (v, i) => (
+        (lacked[i] * 2 * PACKED_VALUES + sign * v + PACKED_VALUES) * PACKED_PLAYERS + i));
+      keys.sort();
+      return Int32Array.from(keys, (key) => key % PACKED_PLAYERS);
+    }
+    return Int32Array.from({ length: count }, (_, i) => i)
+      .sort((a, b) => lacked[a] - lacked[b] || sign * (value[a] - value[b]) || a - b);
   }
   const { keyed } = players;
-  if (column === 'team') {
-    if (!keyed.team) {
+  if (!keyed[column]) {
+    if (column === 'team') {
       const collator = new Intl.Collator();
       const byName = players.teamNames.map((_, t) => t)
         .sort((a, b) => collator.compare(players.teamNames[a], players.teamNames[b]));
       const places = new Int32Array(players.teamNames.length);
-      byName.forEach((t, k) => { places[t] = k; });
+      byName.forEach((t, k) => {
+        const same = k > 0 && collator.compare(players.teamNames[byName[k - 1]], players.teamNames[t]) === 0;
+        places[t] = k > 0 ? places[byName[k - 1]] + (same ? 0 : 1) : 0;
+      });
       keyed.team = Int32Array.from(team, (t) => places[t]);
+    } else if (column === 'player') {
+      players.lowNames ??= lowered(players.names, players.nameAt);
+      keyed.player = placesOf(players.names, players.nameAt, players.lowNames);
+    } else {
+      keyed.nat = placesOf(players.nats, players.natAt, lowered(players.nats, players.natAt));
     }
-  } else if (!keyed[column]) {
-    keyed[column] = column === 'player' ? placesOf(players.names, players.nameAt)
-      : placesOf(players.nats, players.natAt);
+    keyed.kinds = keyed.kinds ?? {};
+    keyed.kinds[column] = keyed[column].reduce((most, place) => Math.max(most, place), 0) + 1;
   }
-  const places = keyed[column];
-  return list.sort((a, b) => sign * (places[a] - places[b]) || a - b);
+  const kinds = keyed.kinds[column];
+  return countedOrder(down ? keyed[column].map((place) => kinds - 1 - place) : keyed[column], kinds);
 }
 
 // Returns the players in order whose name or team holds words, letter case aside.
@@ -491,7 +524,7 @@ function filtered(players, order, words) {
   if (wanted === '') return order;
   const count = players.team.length;
   const teams = Uint8Array.from(players.teamNames, (name) => (name.toLowerCase().includes(wanted) ? 1 : 0));
-  if (!players.lowNames) players.lowNames = lowered(players.names, players.nameAt);
+  players.lowNames ??= lowered(players.names, players.nameAt);
   const { text, starts } = players.lowNames;
   const named = new Uint8Array(count);
   for (let at = text.indexOf(wanted); at >= 0;) {
