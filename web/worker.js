@@ -291,19 +291,28 @@ async function run(current, { run: runId, statistic, table }) {
   }
 }
 
-// A growing list of bytes, room for expected at first.
+// A growing list of bytes, room for expected at first. A field of a line goes in byte by byte,
+// so that a player's fields make no object each.
 function byteList(expected) {
   let bytes = new Uint8Array(Math.max(65536, expected));
   let size = 0;
+  const room = (more) => {
+    if (size + more <= bytes.length) return;
+    const larger = new Uint8Array(Math.max(2 * bytes.length, size + more));
+    larger.set(bytes.subarray(0, size));
+    bytes = larger;
+  };
   return {
     push(piece) {
-      if (size + piece.length > bytes.length) {
-        const more = new Uint8Array(Math.max(2 * bytes.length, size + piece.length));
-        more.set(bytes.subarray(0, size));
-        bytes = more;
-      }
+      room(piece.length);
       bytes.set(piece, size);
       size += piece.length;
+    },
+    // Bytes [from, to) of from, and a line break after them.
+    pushLine(from, start, end) {
+      room(end - start + 1);
+      for (let at = start; at < end; at++) bytes[size++] = from[at];
+      bytes[size++] = 10;
     },
     bytes: () => bytes.subarray(0, size),
   };
@@ -362,12 +371,10 @@ function playersReader(teams) {
   const value = numberList(Float64Array, expected);
   const names = byteList(16 * expected);
   const nats = byteList(5 * expected);
-  const newline = Uint8Array.of(10);
   let rest = new Uint8Array(0);
   // A field of width bytes may end in a character that the reader cut, which goes.
   const field = (list, bytes, from, to, width) => {
-    list.push(bytes.subarray(from, from + (to - from >= width ? wholeCharacters(bytes, from, to) : to - from)));
-    list.push(newline);
+    list.pushLine(bytes, from, from + (to - from >= width ? wholeCharacters(bytes, from, to) : to - from));
   };
   return {
     write(piece) {
