@@ -1,6 +1,6 @@
 // The page's worker, joined after the Emscripten glue, the byte helpers, engine.mjs and the
-// tables' helpers into one classic script: it runs the engine for the page, so that the page never waits on it, over the
-// bytes of the picked files that the page reads and hands over. Every message but the first
+// tables' helpers into one classic script: it runs the engine for the page, so that the page
+// never waits on it, over the bytes of the picked files that the page reads and hands over. Every message but the first
 // two carries the pick it belongs to (pick), and those of a run the run too (run); a new pick
 // drops everything of the one before, and nothing of an older pick is answered.
 // Messages in: {type: 'init', glue}; {type: 'pick', pick, paths, folders}, the picked files'
@@ -11,8 +11,9 @@
 // comes with neither; runs count from 1, the reading before any from 0); {type:
 // 'run', pick, run, statistic, table}; {type: 'order', pick, run, by, down, words}, the run's
 // players sorted by value, player, nat or team and narrowed to those whose name or team holds
-// words; {type: 'rows', pick, run, team, statistic}, how the reader took the roster of the
-// list's team-th name.
+// words; {type: 'slice', pick, run, from, shown}, the rows of that order from from on; {type:
+// 'players-csv', pick, run, statistic}, the players in that order as CSV; {type: 'rows', pick,
+// run, team, statistic}, how the reader took the roster of the list's team-th name.
 // Messages out: {type: 'ready', statistics, columns}, columns holding the keys that each
 // statistic reads; {type: 'want', pick, indexes}, the files that a pass over the list opens, in
 // order; {type: 'teams', pick, count, unmatched, unmatchedCount, split} once the team list's
@@ -28,13 +29,11 @@
 // checks' first findings, {team, line, kind, what} each, how many there are, in how many
 // rosters they may make a sum wrong, in how many others the header only names columns that
 // are ignored, and all of them as text; between the two, {type: 'players', pick, run, count,
-// team, line, value, lacked, rank, order, names, nameAt, nats, natAt}, every player of the run
-// as arrays: its team, the line of its row, its value of the statistic, whether that rests on a missing column, its
-// rank (0 for none) and the order of the ranks, and the names and nationalities as two texts
-// with where each starts; {type: 'order', pick, run, order} as asked; {type: 'rows', pick, run,
-// team, status, rows} as asked, rows holding the header's names with their keys, the players,
-// the other lines, the findings, the count of lines and the sum; and {type: 'failed', pick,
-// run, message} when the engine itself fails.
+// all, shown, from, rows}, the first rows of the run's players, highest first, as viewOf gives
+// them; {type: 'order', ...} and {type: 'slice', ...} alike, as asked; {type: 'players-csv',
+// pick, run, csv}; {type: 'rows', pick, run, team, status, rows} as asked, rows holding the
+// header's names with their keys, the players, the other lines, the findings, the count of
+// lines and the sum; and {type: 'failed', pick, run, message} when the engine itself fails.
 /* global BLOCK, createQuorvel, csvField, csvName, csvOf, fileOfBytes, indexPaths, inputOf, join,
    lackedKeys, lackedText, runEngine, shownLine, shownStart, wasmBytesOf, wholeCharacters,
    PLAYERS, STATISTICS, TABLE */
