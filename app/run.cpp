@@ -349,9 +349,10 @@ int show_roster(std::size_t index, int statistic) {
   (void)std::setvbuf(teams, nullptr, _IONBF, 0);
   TeamList list{teams};
   std::string token;
-  Team team = Team::kEnd;
-  for (std::size_t at = 0; (team = next_team(list, token)) != Team::kEnd && at < index; ++at) {
+  Team team = next_team(list, token);
+  for (std::size_t at = 0; team != Team::kEnd && at < index; ++at) {
     if (team == Team::kTooLong) (void)skip_rest(list, token.size());
+    team = next_team(list, token);
   }
   (void)std::fclose(teams);
   if (team != Team::kName || token.find('\0') != std::string::npos) return 1;

@@ -198,10 +198,10 @@ Laid lay_out(const std::string& text) {
 }
 
 TEST(CheckRoster, LaysOutEveryLineAsTheReaderTakesIt) {
-  std::string rows = kRow + "\n" + "Bo 3 4\n";
-  for (int i = 0; i < 51; ++i) rows += kRow;
-  rows += kRow + "x\n" + "last";
-  const Laid laid = lay_out("Name gls Gls Gls" + kHeader.substr(kHeader.find(" Age")) + rows);
+  std::string lines = kRow + "\n" + "Bo 3 4\n";
+  for (int i = 0; i < 51; ++i) lines += kRow;
+  lines += kRow + "x\n" + "last";
+  const Laid laid = lay_out("Name gls Gls Gls" + kHeader.substr(kHeader.find(" Age")) + lines);
   const RosterLayout& layout = laid.layout;
   ASSERT_EQ(layout.names.size(), 25U);
   EXPECT_EQ(layout.header_names, 25U);
