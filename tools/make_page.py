@@ -16,9 +16,9 @@ import sys
 web, engine_js, version, output = sys.argv[1:5]
 
 # The modules of each script, each after those it imports.
-WORKER = ("bytes.mjs", "engine.mjs", "table.mjs", "worker.js")
-PAGE = ("bytes.mjs", "console.mjs", "table.mjs", "notices.mjs", "players.mjs", "rows.mjs",
-        "reading.mjs", "page.mjs")
+WORKER = ("bytes.mjs", "engine.mjs", "fields.mjs", "worker.js")
+PAGE = ("bytes.mjs", "console.mjs", "fields.mjs", "table.mjs", "notices.mjs", "players.mjs",
+        "rows.mjs", "reading.mjs", "page.mjs")
 
 
 def read(name):

@@ -2,7 +2,8 @@
 // engine over them, and what shows the run: the console, the sums, the league table, the
 // players, a team's rows and the notices.
 import { consoleView, counted } from './console.mjs';
-import { cell, lackedKeys, lackedText, leagueTable, rowsInView, teamCell } from './table.mjs';
+import { lackedKeys, lackedText } from './fields.mjs';
+import { cell, leagueTable, rowsInView, teamCell } from './table.mjs';
 import { checkPicked, failureOf, named, notice, showFindings } from './notices.mjs';
 import { playersTable } from './players.mjs';
 import { teamRows } from './rows.mjs';

@@ -1,12 +1,10 @@
 // The league table: every team against every statistic, sorted by any column, saved as CSV.
 // Only the rows in view, and a margin about them, are in the page; scrolling draws the others
 // as they come into view, so that a league of any size costs the page a screenful of rows.
+import { csvField, csvName, csvOf, lackedKeys, lackedText, STATISTICS } from './fields.mjs';
 
-const STATISTICS = 25;
 // Rows drawn above and below those in view, so that a quick scroll shows no gap.
 const MARGIN = 30;
-// Rows of the CSV made in one task.
-const CSV_SLICE = 5000;
 
 // Appends to row a cell of text, set right for a number; returns the cell.
 export function cell(row, text, numeric) {
@@ -15,57 +13,6 @@ export function cell(row, text, numeric) {
   if (numeric) td.className = 'n';
   row.append(td);
   return td;
-}
-
-// Returns the keys of a statistic (keys: those it reads) that a team's header lacks (lacking:
-// the engine's "Abl,Min Min", the keys lacked and of them those named past the columns read,
-// or "-" for none). Its sum is then the program's default per player.
-export function lackedKeys(lacking, keys) {
-  const lacked = lacking.split(' ')[0].split(',');
-  return keys.filter((key) => lacked.includes(key));
-}
-
-// Returns what a mark says of a sum that rests on the columns keys, which its roster lacks or
-// names past the columns that the program reads.
-export function lackedText(keys, lacking) {
-  const past = (lacking.split(' ')[1] ?? '').split(',');
-  const lacked = keys.filter((key) => !past.includes(key));
-  const beyond = keys.filter((key) => past.includes(key));
-  return [
-    lacked.length > 0 ? `no ${lacked.join(' or ')} column in this roster` : '',
-    beyond.length > 0 ? `the ${beyond.join(' and ')} column${beyond.length > 1 ? 's are' : ' is'} past `
-      + 'the 31 that the program reads' : '',
-  ].filter(Boolean).join('; ');
-}
-
-// A field that a spreadsheet would split, whichever of , and ; it separates by, is quoted.
-export function csvField(text) {
-  return /[",;\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
-}
-
-// Returns a team's name as a CSV field that a spreadsheet takes as text: a name that starts as
-// a formula does (=, +, -, @, or a tab or carriage return before one) gets an apostrophe in
-// front, which spreadsheets read as "this cell is text", so that it is never run.
-export function csvName(text) {
-  return csvField(/^[=+\-@\t\r]/.test(text) ? `'${text}` : text);
-}
-
-// Returns a promise of a CSV file of the heading's fields and count rows, fieldsOf(i) giving
-// the i-th row's fields as they stand in it. It is made a slice of rows at a time, each a short
-// task, so that a big list's CSV does not hold the page.
-export async function csvOf(heading, count, fieldsOf) {
-  // The mark tells spreadsheets that the file is UTF-8.
-  let csv = new Blob([`\ufeff${heading.map(csvField).join(',')}\r\n`]);
-  for (let from = 0; from < count; from += CSV_SLICE) {
-    const lines = [];
-    for (let at = from; at < Math.min(count, from + CSV_SLICE); at++) {
-      lines.push(`${fieldsOf(at).join(',')}\r\n`);
-    }
-    // Each slice joins the file as it is made, so that no slice is held past its own.
-    csv = new Blob([csv, lines.join('')]);
-    await new Promise((resume) => { setTimeout(resume, 0); });
-  }
-  return csv;
 }
 
 // Fills the heading row of table with a button for each name, numeric from column numericFrom

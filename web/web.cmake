@@ -13,7 +13,7 @@ target_link_options(quorvel-engine PRIVATE
 set_target_properties(quorvel-engine PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 set(web_sources page.html page.css page.mjs worker.js engine.mjs bytes.mjs console.mjs table.mjs reading.mjs
-  notices.mjs players.mjs rows.mjs)
+  notices.mjs players.mjs rows.mjs fields.mjs)
 list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/web/)
 find_program(QUORVEL_WEB_PYTHON NAMES python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quorvel.html

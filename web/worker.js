@@ -1,5 +1,5 @@
 // The page's worker, joined after the Emscripten glue, the byte helpers, engine.mjs and the
-// tables' helpers into one classic script: it runs the engine for the page, so that the page
+// tables' fields into one classic script: it runs the engine for the page, so that the page
 // never waits on it, over the bytes of the picked files that the page reads and hands over. Every message but the first
 // two carries the pick it belongs to (pick), and those of a run the run too (run); a new pick
 // drops everything of the one before, and nothing of an older pick is answered.
