@@ -250,15 +250,15 @@ async function run(current, { run: runId, statistic, table }) {
   const output = batcher(tag);
   const last = lastLines(3);
   const started = performance.now();
-  const reader = playersReader(current.teams ?? 0);
+  const reader = table ? playersReader(current.teams ?? 0) : null;
   const tablePieces = [];
   const result = await runEngine({
     factory: createQuorvel, wasm, picked: pickedFor(current, runId),
     args: table ? ['--league-table', TABLE, PLAYERS] : [], input: answered(`${statistic}\n`),
-    sinks: {
+    sinks: table ? {
       [TABLE]: (bytes) => tablePieces.push(bytes.slice()),
       [PLAYERS]: (bytes) => reader.write(bytes),
-    },
+    } : {},
     write: (bytes) => {
       last.write(bytes);
       output.write(bytes);
@@ -368,8 +368,8 @@ function playersReader(teams) {
   const team = numberList(Int32Array, expected);
   const line = numberList(Int32Array, expected);
   const value = numberList(Float64Array, expected);
-  const names = byteList(16 * expected);
-  const nats = byteList(5 * expected);
+  const names = byteList(12 * expected);
+  const nats = byteList(4 * expected);
   let rest = new Uint8Array(0);
   // A field of width bytes may end in a character that the reader cut, which goes.
   const field = (list, bytes, from, to, width) => {
