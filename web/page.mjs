@@ -35,8 +35,10 @@ const rows = teamRows({
   // The name's button shows the rows closed, and keeps the focus.
   closed(team, where) {
     redraw(where);
-    $(where === 'sums' ? 'sums' : 'league-table')
-      .querySelector(`button.team-rows[data-team="${team}"]`)?.focus();
+    // The name may have scrolled out of view meanwhile; then its table's view takes the focus.
+    ($(where === 'sums' ? 'sums' : 'league-table')
+      .querySelector(`button.team-rows[data-team="${team}"]`)
+      ?? $(where === 'sums' ? 'sums-view' : 'league-view')).focus();
   },
 });
 // Opens or closes a team's rows under the table where its name was pressed.
