@@ -748,6 +748,17 @@ def check_players(page, work, failures):
             "const a = document.activeElement; return a.dataset.team === '1' && "
             "a.getAttribute('aria-expanded')") != "false":
         problem("Escape does not close the rows back to the team's name")
+    # The name's button opens the rows, and a second press closes them, the focus on it.
+    for want_open in (True, False):
+        d.find_element(By.CSS_SELECTOR, "#sums button.team-rows[data-team='1']").send_keys(Keys.ENTER)
+        time.sleep(0.5)
+        is_open = d.execute_script("return Boolean(document.querySelector('div.team-rows'))")
+        expanded = d.execute_script("return document.querySelector(\"#sums button.team-rows[data-team='1']\")"
+                                    ".getAttribute('aria-expanded')")
+        if is_open != want_open or expanded != str(want_open).lower():
+            problem(f"pressed {'once' if want_open else 'again'}, the rows are open: {is_open}, {expanded}")
+    if d.execute_script("return document.activeElement.dataset.team") != "1":
+        problem("closed by its button, the focus is not on the team's name")
 
     # A roster of over 200 lines shows its players and the lines with findings, and counts the
     # others.

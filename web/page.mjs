@@ -46,7 +46,11 @@ function openRows(team, where) {
   const view = $(where === 'sums' ? 'sums-view' : 'league-view');
   rows.open(team, sumsShown.names[team], where, view, sumsShown.values[team],
     statisticName(shownStatistic));
-  redraw(where);
+  // Rows opened may have closed those of another team, in either table.
+  if (rows.isOpen(team, where)) {
+    redraw('sums');
+    redraw('league');
+  }
 }
 const table = leagueTable({
   view: $('league-view'), room: $('league-room'), table: $('league-table'), headings: [],

@@ -37,8 +37,9 @@ function whyNot({ kind, values }) {
 // Returns the team's rows, opened one team at a time. request(team) asks the worker for a
 // team's rows, which come back to show(team, data); markOf(team) tells of a sum that rests on a
 // column its roster lacks, {keys, text}, as in the sums; closed(team, where) hears that the
-// rows have closed, but for close(true). open(team, name, where, anchor, sum, statistic) opens them after anchor,
-// where naming the table whose button opened them, or closes them when open there already.
+// rows have closed, but for close(true). open(team, name, where, anchor, sum, statistic) opens
+// them after anchor, where naming the table whose button opened them, or closes them when open
+// there already.
 export function teamRows({ request, markOf, closed }) {
   let opened = null;  // {team, where, panel, sum, statistic}
 
@@ -52,9 +53,11 @@ export function teamRows({ request, markOf, closed }) {
   };
 
   const open = (team, name, where, anchor, sum, statistic) => {
-    const again = opened && opened.team === team && opened.where === where;
+    if (opened && opened.team === team && opened.where === where) {
+      close();
+      return;
+    }
     close(true);
-    if (again) return;
     const panel = document.createElement('div');
     panel.className = 'team-rows';
     panel.setAttribute('role', 'region');
