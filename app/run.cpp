@@ -163,6 +163,19 @@ bool write_players(std::FILE* out, std::size_t team, const PlayerTable& table,
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
 
+// Returns the columns that any statistic reads.
+ColumnSet statistics_columns() {
+  ColumnSet columns = 0;
+  for (int k = 1; k <= kStatisticCount; ++k) columns |= columns_read_by(k);
+  return columns;
+}
+
+// Writes the pieces one after another and a line break.
+void say_line(std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) say(piece);
+  say("\n");
+}
+
 // The columns of a player's name and nationality.
 ColumnSet name_columns() {
   return ColumnSet{1} << static_cast<unsigned>(find_column("Name")) |
@@ -208,9 +221,7 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table, std::FILE* player
   static PlayerLines lines{};
   // The reader converts only what the sums will read; every other field keeps its clean value.
   ColumnSet columns = columns_read_by(statistic);
-  if (table != nullptr) {
-    for (int k = 1; k <= kStatisticCount; ++k) columns |= columns_read_by(k);
-  }
+  if (table != nullptr) columns |= statistics_columns();
   if (players_out != nullptr) columns |= name_columns();
   std::size_t teams = 0;
   TeamList list{files.teams};
@@ -321,8 +332,7 @@ int list_statistic_columns() {
 }
 
 int check_rosters() {
-  ColumnSet numbers = 0;
-  for (int k = 1; k <= kStatisticCount; ++k) numbers |= columns_read_by(k);
+  const ColumnSet numbers = statistics_columns();
   const int status = for_each_name(
       [numbers](const std::string& token, std::FILE* roster) {
         if (roster == nullptr) return;
@@ -330,12 +340,7 @@ int check_rosters() {
         for (const RosterFinding& finding : check_roster(roster, numbers, kFindingsPerRoster)) {
           const std::string line = std::to_string(finding.line);
           const std::string kind = std::to_string(finding.kind);
-          for (const std::string_view piece :
-               {std::string_view(token), std::string_view(" "), std::string_view(line),
-                std::string_view(" "), std::string_view(kind), std::string_view(" "),
-                std::string_view(finding.detail), std::string_view("\n")}) {
-            say(piece);
-          }
+          say_line({token, " ", line, " ", kind, " ", finding.detail});
         }
       },
       [](const std::string&, std::size_t) {});
@@ -369,39 +374,33 @@ int show_roster(std::size_t index, int statistic) {
   roster = open_text(token.c_str(), "r");
   if (roster == nullptr) return 1;
   (void)std::setvbuf(roster, nullptr, _IONBF, 0);
-  ColumnSet numbers = 0;
-  for (int k = 1; k <= kStatisticCount; ++k) numbers |= columns_read_by(k);
   RosterLayout layout;
   const std::vector<RosterFinding> findings =
-      check_roster(roster, numbers, kFindingsShown, &layout);
+      check_roster(roster, statistics_columns(), kFindingsShown, &layout);
   (void)std::fclose(roster);
 
-  const auto line = [](std::initializer_list<std::string_view> pieces) {
-    for (const std::string_view piece : pieces) say(piece);
-    say("\n");
-  };
-  line({"H ", std::to_string(layout.header_names)});
+  say_line({"H ", std::to_string(layout.header_names)});
   for (std::size_t at = 0; at < layout.names.size(); ++at) {
     const int key = layout.keys[at];
-    line({"N ", key < 0 ? "-" : kRosterColumns[static_cast<std::size_t>(key)].key, " ",
-          layout.names[at]});
+    say_line({"N ", key < 0 ? "-" : kRosterColumns[static_cast<std::size_t>(key)].key, " ",
+              layout.names[at]});
   }
   for (int i = 1; i <= n; ++i) {
     const PlayerRecord& player = players[static_cast<std::size_t>(i)];
-    line({"P ", std::to_string(lines[static_cast<std::size_t>(i)]), " ",
-          std::to_string(player_addend(player, statistic)), " ", player.nat.data(), " ",
-          player.name.data()});
+    say_line({"P ", std::to_string(lines[static_cast<std::size_t>(i)]), " ",
+              std::to_string(player_addend(player, statistic)), " ", player.nat.data(), " ",
+              player.name.data()});
   }
   for (const RosterLine& other : layout.lines) {
-    line({"L ", std::to_string(other.line), " ", std::to_string(other.kind), " ",
-          std::to_string(other.values)});
+    say_line({"L ", std::to_string(other.line), " ", std::to_string(other.kind), " ",
+              std::to_string(other.values)});
   }
   for (const RosterFinding& finding : findings) {
-    line({"F ", std::to_string(finding.line), " ", std::to_string(finding.kind), " ",
-          finding.detail});
+    say_line({"F ", std::to_string(finding.line), " ", std::to_string(finding.kind), " ",
+              finding.detail});
   }
-  line({"T ", std::to_string(layout.line_count), " ",
-        std::to_string(sum_statistic(players, n, statistic))});
+  say_line({"T ", std::to_string(layout.line_count), " ",
+            std::to_string(sum_statistic(players, n, statistic))});
   flush_console();
   return 0;
 }

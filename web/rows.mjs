@@ -6,9 +6,9 @@ import { named } from './notices.mjs';
 
 // A roster of more lines than this shows its players and the lines with findings only.
 const ALL_LINES = 200;
-// What the engine says a line that is no player is (RosterLine::Kind).
+// What the engine says a line that is no player is (RosterLine::Kind); any other kind is one of
+// too few values.
 const SEPARATOR = 0;
-const TOO_FEW = 1;
 const PAST_LAST = 2;
 
 // Appends to body a row of the line's number and of cells, each a text or [text, numeric];

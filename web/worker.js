@@ -295,21 +295,14 @@ async function run(current, { run: runId, statistic, table }) {
 function byteList(expected) {
   let bytes = new Uint8Array(Math.max(65536, expected));
   let size = 0;
-  const room = (more) => {
-    if (size + more <= bytes.length) return;
-    const larger = new Uint8Array(Math.max(2 * bytes.length, size + more));
-    larger.set(bytes.subarray(0, size));
-    bytes = larger;
-  };
   return {
-    push(piece) {
-      room(piece.length);
-      bytes.set(piece, size);
-      size += piece.length;
-    },
-    // Bytes [from, to) of from, and a line break after them.
+    // Bytes [start, end) of from, and a line break after them.
     pushLine(from, start, end) {
-      room(end - start + 1);
+      if (size + end - start + 1 > bytes.length) {
+        const larger = new Uint8Array(Math.max(2 * bytes.length, size + end - start + 1));
+        larger.set(bytes.subarray(0, size));
+        bytes = larger;
+      }
       for (let at = start; at < end; at++) bytes[size++] = from[at];
       bytes[size++] = 10;
     },
