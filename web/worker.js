@@ -251,12 +251,13 @@ async function run(current, { run: runId, statistic, table }) {
   const last = lastLines(3);
   const started = performance.now();
   const reader = table ? playersReader(current.teams ?? 0) : null;
-  const tablePieces = [];
+  // The table is about 150 bytes a team.
+  const tableBytes = table ? byteList(160 * (current.teams ?? 0)) : null;
   const result = await runEngine({
     factory: createQuorvel, wasm, picked: pickedFor(current, runId),
     args: table ? ['--league-table', TABLE, PLAYERS] : [], input: answered(`${statistic}\n`),
     sinks: table ? {
-      [TABLE]: (bytes) => tablePieces.push(bytes.slice()),
+      [TABLE]: (bytes) => tableBytes.add(bytes),
       [PLAYERS]: (bytes) => reader.write(bytes),
     } : {},
     write: (bytes) => {
@@ -266,7 +267,7 @@ async function run(current, { run: runId, statistic, table }) {
   });
   if (current !== pick) return;
   output.flush();
-  const { names, values, lacking } = tableOf(table ? join(tablePieces.splice(0)) : null);
+  const { names, values, lacking } = tableOf(table ? tableBytes.bytes() : null);
   // Sums that the page only saves go as a Blob, which costs the page neither a copy nor memory.
   const sums = table || result.sums === null ? result.sums : new Blob([result.sums]);
   // The sums to show are the table's column of the statistic, so that the page reads no text.
@@ -295,16 +296,27 @@ async function run(current, { run: runId, statistic, table }) {
 function byteList(expected) {
   let bytes = new Uint8Array(Math.max(65536, expected));
   let size = 0;
+  const room = (more) => {
+    if (size + more <= bytes.length) return;
+    const larger = new Uint8Array(Math.max(2 * bytes.length, size + more));
+    larger.set(bytes.subarray(0, size));
+    bytes = larger;
+  };
   return {
     // Bytes [start, end) of from, and a line break after them.
     pushLine(from, start, end) {
-      if (size + end - start + 1 > bytes.length) {
-        const larger = new Uint8Array(Math.max(2 * bytes.length, size + end - start + 1));
-        larger.set(bytes.subarray(0, size));
-        bytes = larger;
-      }
+      room(end - start + 1);
       for (let at = start; at < end; at++) bytes[size++] = from[at];
       bytes[size++] = 10;
+    },
+    // All of from, as it is.
+    add(from) {
+      room(from.length);
+      bytes.set(from, size);
+      size += from.length;
+    },
+    clear() {
+      size = 0;
     },
     bytes: () => bytes.subarray(0, size),
   };
@@ -363,33 +375,48 @@ function playersReader(teams) {
   const value = numberList(Float64Array, expected);
   const names = byteList(12 * expected);
   const nats = byteList(4 * expected);
-  let rest = new Uint8Array(0);
+  // The start of a line that the last piece cut, to be read with the rest of it: each piece
+  // is only a view of the run's memory.
+  const cut = byteList(256);
   // A field of width bytes may end in a character that the reader cut, which goes.
   const field = (list, bytes, from, to, width) => {
     list.pushLine(bytes, from, from + (to - from >= width ? wholeCharacters(bytes, from, to) : to - from));
   };
+  // Reads the whole lines of bytes from from on, and returns where the first line that is not
+  // whole starts.
+  const lines = (bytes, from) => {
+    let at = from;
+    const number = () => {
+      const negative = bytes[at] === 45;
+      if (negative) at++;
+      let n = 0;
+      for (; bytes[at] >= 48 && bytes[at] <= 57; at++) n = n * 10 + bytes[at] - 48;
+      at++;
+      return negative ? -n : n;
+    };
+    for (let end = bytes.indexOf(10, at); end >= 0; end = bytes.indexOf(10, at)) {
+      team.push(number());
+      line.push(number());
+      value.push(number());
+      const space = bytes.indexOf(32, at);
+      field(nats, bytes, at, space, NAT_WIDTH);
+      field(names, bytes, space + 1, end, NAME_WIDTH);
+      at = end + 1;
+    }
+    return at;
+  };
   return {
     write(piece) {
-      const bytes = rest.length > 0 ? join([rest, piece]) : piece;
       let at = 0;
-      const number = () => {
-        const negative = bytes[at] === 45;
-        if (negative) at++;
-        let n = 0;
-        for (; bytes[at] >= 48 && bytes[at] <= 57; at++) n = n * 10 + bytes[at] - 48;
-        at++;
-        return negative ? -n : n;
-      };
-      for (let end = bytes.indexOf(10); end >= 0; end = bytes.indexOf(10, at)) {
-        team.push(number());
-        line.push(number());
-        value.push(number());
-        const space = bytes.indexOf(32, at);
-        field(nats, bytes, at, space, NAT_WIDTH);
-        field(names, bytes, space + 1, end, NAME_WIDTH);
-        at = end + 1;
+      if (cut.bytes().length > 0) {
+        const end = piece.indexOf(10);
+        at = end < 0 ? piece.length : end + 1;
+        cut.add(piece.subarray(0, at));
+        if (end < 0) return;
+        lines(cut.bytes(), 0);
+        cut.clear();
       }
-      rest = bytes.slice(at);
+      cut.add(piece.subarray(lines(piece, at)));
     },
     done(teamNames, lacking, keys) {
       const count = team.length;
@@ -445,17 +472,93 @@ function compareIn(text, starts, a, b) {
   }
 }
 
+// Players at most, and values at most, that a sort by value packs with each player's place into
+// one number, which sorts with no comparison of its own.
+const PACKED_PLAYERS = 2 ** 21;
+const PACKED_VALUES = 2 ** 30;
+// Bits of a number that a sort by name packs some characters of a name into, beside the
+// player's place: 53 in all.
+const PREFIX_BITS = 32;
+// Names at most that a sort by name compares one by one rather than packs.
+const FEW_NAMES = 16;
+
+// Returns the names joined in text (starts: where each begins) as a sort by name packs them:
+// each character as its rank among those found, which keeps their order, the line break that
+// ends a name among them, and as many characters in a number as fit.
+function packedNames(text, starts) {
+  const found = new Uint8Array(65536);
+  for (let at = 0; at < text.length; at++) found[text.charCodeAt(at)] = 1;
+  const rank = new Uint16Array(65536);
+  let kinds = 0;
+  for (let c = 0; c < 65536; c++) if (found[c]) rank[c] = kinds++;
+  const bits = Math.max(1, Math.ceil(Math.log2(kinds)));
+  return { text, starts, rank, bits, width: Math.floor(PREFIX_BITS / bits) };
+}
+
+// Sorts order[from, to) by names (as packedNames gives them) from character depth on, the names
+// there alike before it, through keys, as long as order; few names are sorted by compare, and
+// alike(from, to) is called for each run of names alike to their ends. The numbers sort with no
+// comparison of their own and in place, so that a sort by name makes no garbage.
+function sortNames(order, keys, from, to, names, depth, compare, alike) {
+  if (to - from <= FEW_NAMES) {
+    for (let k = from + 1; k < to; k++) {
+      const i = order[k];
+      let j = k;
+      for (; j > from && compare(order[j - 1], i) > 0; j--) order[j] = order[j - 1];
+      order[j] = i;
+    }
+    return;
+  }
+  const { text, starts, rank, bits, width } = names;
+  for (let k = from; k < to; k++) {
+    const i = order[k];
+    let prefix = 0;
+    for (let at = starts[i] + depth, n = 0; n < width; n++) {
+      // Past the line break that ends a name nothing counts: the break has told already.
+      prefix = prefix * 2 ** bits + (at < starts[i + 1] ? rank[text.charCodeAt(at++)] : 0);
+    }
+    keys[k] = prefix * PACKED_PLAYERS + i;
+  }
+  keys.subarray(from, to).sort();
+  for (let k = from; k < to; k++) order[k] = keys[k] % PACKED_PLAYERS;
+  for (let start = from; start < to;) {
+    const prefix = Math.floor(keys[start] / PACKED_PLAYERS);
+    let end = start + 1;
+    while (end < to && Math.floor(keys[end] / PACKED_PLAYERS) === prefix) end++;
+    const i = order[start];
+    if (end - start <= 1) {
+      // One name: nothing to sort.
+    } else if (starts[i + 1] - starts[i] <= depth + width) {
+      alike(start, end);
+    } else {
+      sortNames(order, keys, start, end, names, depth + width, compare, alike);
+    }
+    start = end;
+  }
+}
+
 // Returns the place of each player by its name in text (starts: where each begins; low: the
 // same lowered), letter case aside first, equal names sharing one; the names are compared where
 // they stand, so that the sort makes no string.
 function placesOf(text, starts, low) {
   const count = starts.length - 1;
   const compare = (a, b) => compareIn(low.text, low.starts, a, b) || compareIn(text, starts, a, b);
-  const byText = Int32Array.from({ length: count }, (_, i) => i).sort(compare);
+  const order = Int32Array.from({ length: count }, (_, i) => i);
+  if (count < PACKED_PLAYERS) {
+    const keys = new Float64Array(count);
+    let cased = null;
+    // Names alike in lower case are sorted by their own letters.
+    const byCase = (from, to) => {
+      cased ??= packedNames(text, starts);
+      sortNames(order, keys, from, to, cased, 0, compare, () => {});
+    };
+    sortNames(order, keys, 0, count, packedNames(low.text, low.starts), 0, compare, byCase);
+  } else {
+    order.sort(compare);
+  }
   const places = new Int32Array(count);
   for (let k = 1; k < count; k++) {
-    const i = byText[k];
-    places[i] = places[byText[k - 1]] + (compare(byText[k - 1], i) === 0 ? 0 : 1);
+    places[order[k]] = places[order[k - 1]] + (compare(order[k - 1], order[k]) === 0 ? 0 : 1);
   }
   return places;
 }
@@ -470,11 +573,6 @@ function countedOrder(keys, kinds) {
   keys.forEach((key, i) => { order[starts[key]++] = i; });
   return order;
 }
-
-// Players at most, and values at most, that a sort by value packs with each player's place into
-// one number, which sorts with no comparison of its own.
-const PACKED_PLAYERS = 2 ** 21;
-const PACKED_VALUES = 2 ** 30;
 
 // Returns the players' order by column (value, player, nat or team), down or up; ties keep the
 // list's order, and values that rest on a missing column go last either way.
