@@ -781,6 +781,9 @@ def check_players(page, work, failures):
 
     # 1,500 teams: the last player is drawn once scrolled to the end.
     big = big_league()
+    # One team's players in capitals: their names are alike others' but for letter case.
+    lines = big["t0007.txt"].split(b"\n")
+    big["t0007.txt"] = b"\n".join(lines[:2] + [line.upper() for line in lines[2:]])
     page.run(make_folder(os.path.join(work, "players", "big"), big), "18")
     wait_players(page)
     want = ranked(expected(big))
@@ -794,6 +797,13 @@ def check_players(page, work, failures):
             last != [str(len(want) + 1), str(len(want) + 1)]:
         problem(f"1,500 teams scrolled to the end: {page.rows('players')[-1:]} {last}, "
                 f"not {want[-1]} of {len(want)}")
+    # Sorted by name, with thousands of names alike, some but for letter case.
+    teams = big["teams.dir"].decode().split()
+    listed = sorted(want, key=lambda row: (teams.index(row[3]), row[4]))
+    press(1, Keys.ENTER)
+    if [tuple(r[:6]) for r in players_csv(page)[1:]] != \
+            [tuple(map(str, r)) for r in sorted(listed, key=lambda r: (r[1].lower(), r[1]))]:
+        problem("1,500 teams sorted by name: the CSV is not in the order of the names")
 
 
 def load(page):

@@ -427,7 +427,8 @@ function playersReader(teams) {
       });
       const teams = team.take();
       const values = value.take();
-      const lacked = Uint8Array.from(teams, (t) => (marks[t]?.keys ? 1 : 0));
+      const lacked = new Uint8Array(count);
+      for (let i = 0; i < count; i++) lacked[i] = marks[teams[i]]?.keys ? 1 : 0;
       const nameTexts = textsOf(names.bytes(), count);
       const natTexts = textsOf(nats.bytes(), count);
       const players = {
@@ -438,12 +439,12 @@ function playersReader(teams) {
       // Highest first; a value that rests on a missing column is no real value, and goes last.
       players.order = sortedBy(players, 'value', true);
       players.rank = new Int32Array(count);
-      let previous = -1;
-      players.order.forEach((i, k) => {
-        if (lacked[i]) return;
+      for (let k = 0, previous = -1; k < count; k++) {
+        const i = players.order[k];
+        if (lacked[i]) continue;
         players.rank[i] = previous >= 0 && values[previous] === values[i] ? players.rank[previous] : k + 1;
         previous = i;
-      });
+      }
       return players;
     },
   };
@@ -476,9 +477,11 @@ function compareIn(text, starts, a, b) {
 // one number, which sorts with no comparison of its own.
 const PACKED_PLAYERS = 2 ** 21;
 const PACKED_VALUES = 2 ** 30;
-// Bits of a number that a sort by name packs some characters of a name into, beside the
-// player's place: 53 in all.
-const PREFIX_BITS = 32;
+// Bits that a sort by name packs some characters of a name into, few enough to be worked out
+// in small whole numbers, and the bits of them that each of its passes sorts by.
+const PREFIX_BITS = 30;
+const DIGIT_BITS = 10;
+const DIGIT_MASK = (1 << DIGIT_BITS) - 1;
 // Names at most that a sort by name compares one by one rather than packs.
 const FEW_NAMES = 16;
 
@@ -492,48 +495,73 @@ function packedNames(text, starts) {
   let kinds = 0;
   for (let c = 0; c < 65536; c++) if (found[c]) rank[c] = kinds++;
   const bits = Math.max(1, Math.ceil(Math.log2(kinds)));
-  return { text, starts, rank, bits, width: Math.floor(PREFIX_BITS / bits) };
+  // The packed characters of each name, as its sort last packed them.
+  const prefixes = new Int32Array(starts.length - 1);
+  return { text, starts, rank, bits, scale: 2 ** bits, width: Math.floor(PREFIX_BITS / bits), prefixes };
 }
 
-// Sorts order[from, to) by names (as packedNames gives them) from character depth on, the names
-// there alike before it, through keys, as long as order; few names are sorted by compare, and
-// alike(from, to) is called for each run of names alike to their ends. The numbers sort with no
-// comparison of their own and in place, so that a sort by name makes no garbage.
-function sortNames(order, keys, from, to, names, depth, compare, alike) {
-  if (to - from <= FEW_NAMES) {
-    for (let k = from + 1; k < to; k++) {
+// Sorts order[from, to) by names (as packedNames gives them), the names there alike before
+// character depth, through spare, as long as order; few names are sorted by compare, and
+// alike(from, to) is called for each run of names alike to their ends. The packed characters
+// are sorted by counting, a few bits at a time, and the runs wait on a stack rather than in
+// calls, so that a sort by name makes no garbage, not even before the browser compiles it.
+function sortNames(order, spare, from, to, names, depth, compare, alike) {
+  const { text, starts, rank, bits, scale, width, prefixes } = names;
+  const counts = new Int32Array((1 << DIGIT_BITS) + 1);
+  // Runs to sort: from, to and depth each. The runs waiting at once are fewer than the names.
+  const runs = new Int32Array(3 * (to - from + 1));
+  let waiting = 0;
+  const push = (start, end, at) => {
+    runs[waiting++] = start;
+    runs[waiting++] = end;
+    runs[waiting++] = at;
+  };
+  push(from, to, depth);
+  while (waiting > 0) {
+    const at = runs[--waiting];
+    const end = runs[--waiting];
+    const start = runs[--waiting];
+    if (end - start <= FEW_NAMES) {
+      for (let k = start + 1; k < end; k++) {
+        const i = order[k];
+        let j = k;
+        for (; j > start && compare(order[j - 1], i) > 0; j--) order[j] = order[j - 1];
+        order[j] = i;
+      }
+      continue;
+    }
+    for (let k = start; k < end; k++) {
       const i = order[k];
-      let j = k;
-      for (; j > from && compare(order[j - 1], i) > 0; j--) order[j] = order[j - 1];
-      order[j] = i;
+      let prefix = 0;
+      for (let c = starts[i] + at, n = 0; n < width; n++) {
+        // Past the line break that ends a name nothing counts: the break has told already.
+        prefix = prefix * scale + (c < starts[i + 1] ? rank[text.charCodeAt(c++)] : 0);
+      }
+      prefixes[i] = prefix;
     }
-    return;
-  }
-  const { text, starts, rank, bits, width } = names;
-  for (let k = from; k < to; k++) {
-    const i = order[k];
-    let prefix = 0;
-    for (let at = starts[i] + depth, n = 0; n < width; n++) {
-      // Past the line break that ends a name nothing counts: the break has told already.
-      prefix = prefix * 2 ** bits + (at < starts[i + 1] ? rank[text.charCodeAt(at++)] : 0);
+    for (let shift = 0; shift < bits * width; shift += DIGIT_BITS) {
+      counts.fill(0);
+      for (let k = start; k < end; k++) counts[((prefixes[order[k]] >> shift) & DIGIT_MASK) + 1]++;
+      for (let d = 1; d < counts.length; d++) counts[d] += counts[d - 1];
+      for (let k = start; k < end; k++) {
+        spare[start + counts[(prefixes[order[k]] >> shift) & DIGIT_MASK]++] = order[k];
+      }
+      for (let k = start; k < end; k++) order[k] = spare[k];
     }
-    keys[k] = prefix * PACKED_PLAYERS + i;
-  }
-  keys.subarray(from, to).sort();
-  for (let k = from; k < to; k++) order[k] = keys[k] % PACKED_PLAYERS;
-  for (let start = from; start < to;) {
-    const prefix = Math.floor(keys[start] / PACKED_PLAYERS);
-    let end = start + 1;
-    while (end < to && Math.floor(keys[end] / PACKED_PLAYERS) === prefix) end++;
-    const i = order[start];
-    if (end - start <= 1) {
-      // One name: nothing to sort.
-    } else if (starts[i + 1] - starts[i] <= depth + width) {
-      alike(start, end);
-    } else {
-      sortNames(order, keys, start, end, names, depth + width, compare, alike);
+    for (let first = start; first < end;) {
+      const prefix = prefixes[order[first]];
+      let last = first + 1;
+      while (last < end && prefixes[order[last]] === prefix) last++;
+      const i = order[first];
+      if (last - first <= 1) {
+        // One name: nothing to sort.
+      } else if (starts[i + 1] - starts[i] <= at + width) {
+        alike(first, last);
+      } else {
+        push(first, last, at + width);
+      }
+      first = last;
     }
-    start = end;
   }
 }
 
@@ -543,19 +571,16 @@ function sortNames(order, keys, from, to, names, depth, compare, alike) {
 function placesOf(text, starts, low) {
   const count = starts.length - 1;
   const compare = (a, b) => compareIn(low.text, low.starts, a, b) || compareIn(text, starts, a, b);
-  const order = Int32Array.from({ length: count }, (_, i) => i);
-  if (count < PACKED_PLAYERS) {
-    const keys = new Float64Array(count);
-    let cased = null;
-    // Names alike in lower case are sorted by their own letters.
-    const byCase = (from, to) => {
-      cased ??= packedNames(text, starts);
-      sortNames(order, keys, from, to, cased, 0, compare, () => {});
-    };
-    sortNames(order, keys, 0, count, packedNames(low.text, low.starts), 0, compare, byCase);
-  } else {
-    order.sort(compare);
-  }
+  const order = new Int32Array(count);
+  for (let i = 0; i < count; i++) order[i] = i;
+  const spare = new Int32Array(count);
+  let cased = null;
+  // Names alike in lower case are sorted by their own letters.
+  const byCase = (from, to) => {
+    cased ??= packedNames(text, starts);
+    sortNames(order, spare, from, to, cased, 0, compare, () => {});
+  };
+  sortNames(order, spare, 0, count, packedNames(low.text, low.starts), 0, compare, byCase);
   const places = new Int32Array(count);
   for (let k = 1; k < count; k++) {
     places[order[k]] = places[order[k - 1]] + (compare(order[k - 1], order[k]) === 0 ? 0 : 1);
@@ -567,10 +592,10 @@ function placesOf(text, starts, low) {
 // order, counted rather than compared.
 function countedOrder(keys, kinds) {
   const starts = new Int32Array(kinds + 1);
-  for (const key of keys) starts[key + 1]++;
+  for (let i = 0; i < keys.length; i++) starts[keys[i] + 1]++;
   for (let k = 1; k <= kinds; k++) starts[k] += starts[k - 1];
   const order = new Int32Array(keys.length);
-  keys.forEach((key, i) => { order[starts[key]++] = i; });
+  for (let i = 0; i < keys.length; i++) order[starts[keys[i]]++] = i;
   return order;
 }
 
@@ -581,11 +606,17 @@ function sortedBy(players, column, down) {
   const count = team.length;
   if (column === 'value') {
     const sign = down ? -1 : 1;
-    if (count < PACKED_PLAYERS && value.every((v) => Math.abs(v) < PACKED_VALUES)) {
-      const keys = Float64Array.from(value, (v, i) => (
-        (lacked[i] * 2 * PACKED_VALUES + sign * v + PACKED_VALUES) * PACKED_PLAYERS + i));
+    let packs = count < PACKED_PLAYERS;
+    for (let i = 0; i < count && packs; i++) packs = Math.abs(value[i]) < PACKED_VALUES;
+    if (packs) {
+      const keys = new Float64Array(count);
+      for (let i = 0; i < count; i++) {
+        keys[i] = (lacked[i] * 2 * PACKED_VALUES + sign * value[i] + PACKED_VALUES) * PACKED_PLAYERS + i;
+      }
       keys.sort();
-      return Int32Array.from(keys, (key) => key % PACKED_PLAYERS);
+      const order = new Int32Array(count);
+      for (let k = 0; k < count; k++) order[k] = keys[k] % PACKED_PLAYERS;
+      return order;
     }
     return Int32Array.from({ length: count }, (_, i) => i)
       .sort((a, b) => lacked[a] - lacked[b] || sign * (value[a] - value[b]) || a - b);
@@ -601,7 +632,8 @@ function sortedBy(players, column, down) {
         const same = k > 0 && collator.compare(players.teamNames[byName[k - 1]], players.teamNames[t]) === 0;
         places[t] = k > 0 ? places[byName[k - 1]] + (same ? 0 : 1) : 0;
       });
-      keyed.team = Int32Array.from(team, (t) => places[t]);
+      keyed.team = new Int32Array(count);
+      for (let i = 0; i < count; i++) keyed.team[i] = places[team[i]];
     } else if (column === 'player') {
       players.lowNames ??= lowered(players.names, players.nameAt);
       keyed.player = placesOf(players.names, players.nameAt, players.lowNames);
@@ -609,10 +641,17 @@ function sortedBy(players, column, down) {
       keyed.nat = placesOf(players.nats, players.natAt, lowered(players.nats, players.natAt));
     }
     keyed.kinds = keyed.kinds ?? {};
-    keyed.kinds[column] = keyed[column].reduce((most, place) => Math.max(most, place), 0) + 1;
+    let most = 0;
+    for (let i = 0; i < count; i++) most = Math.max(most, keyed[column][i]);
+    keyed.kinds[column] = most + 1;
   }
   const kinds = keyed.kinds[column];
-  return countedOrder(down ? keyed[column].map((place) => kinds - 1 - place) : keyed[column], kinds);
+  let places = keyed[column];
+  if (down) {
+    places = new Int32Array(count);
+    for (let i = 0; i < count; i++) places[i] = kinds - 1 - keyed[column][i];
+  }
+  return countedOrder(places, kinds);
 }
 
 // Returns the players in order whose name or team holds words, letter case aside.
@@ -636,7 +675,13 @@ function filtered(players, order, words) {
     named[low] = 1;
     at = text.indexOf(wanted, Math.max(at + 1, starts[low + 1]));
   }
-  return order.filter((i) => named[i] || teams[players.team[i]]);
+  let shown = 0;
+  for (let k = 0; k < order.length; k++) shown += named[order[k]] || teams[players.team[order[k]]];
+  const narrowed = new Int32Array(shown);
+  for (let k = 0, at = 0; k < order.length; k++) {
+    if (named[order[k]] || teams[players.team[order[k]]]) narrowed[at++] = order[k];
+  }
+  return narrowed;
 }
 
 // Returns the rows from from on of the players' view, as the page draws them: each player's
