@@ -508,19 +508,12 @@ function packedNames(text, starts) {
 function sortNames(order, spare, from, to, names, depth, compare, alike) {
   const { text, starts, rank, bits, scale, width, prefixes } = names;
   const counts = new Int32Array((1 << DIGIT_BITS) + 1);
-  // Runs to sort: from, to and depth each. The runs waiting at once are fewer than the names.
-  const runs = new Int32Array(3 * (to - from + 1));
-  let waiting = 0;
-  const push = (start, end, at) => {
-    runs[waiting++] = start;
-    runs[waiting++] = end;
-    runs[waiting++] = at;
-  };
-  push(from, to, depth);
-  while (waiting > 0) {
-    const at = runs[--waiting];
-    const end = runs[--waiting];
-    const start = runs[--waiting];
+  // Runs to sort: from, to and depth each, small whole numbers, which an array holds unboxed.
+  const runs = [from, to, depth];
+  while (runs.length > 0) {
+    const at = runs.pop();
+    const end = runs.pop();
+    const start = runs.pop();
     if (end - start <= FEW_NAMES) {
       for (let k = start + 1; k < end; k++) {
         const i = order[k];
@@ -558,7 +551,7 @@ function sortNames(order, spare, from, to, names, depth, compare, alike) {
       } else if (starts[i + 1] - starts[i] <= at + width) {
         alike(first, last);
       } else {
-        push(first, last, at + width);
+        runs.push(first, last, at + width);
       }
       first = last;
     }
