@@ -13,11 +13,8 @@ const READ_AHEAD = 256 * 1024 * 1024;
 
 // Returns the first bytes of file, at least count where it holds them, and whether they are all
 // of it. A stream, cancelled after what it needs, reads a picked file about three times as fast
-// as a slice of it, which first asks the browser for the file's size. A file no longer than
-// count, as a roster is, is read whole in one call, which leaves the page far less to collect
-// than a stream: ten thousand streams leave some 20 MB until the page's next full collection.
+// as a slice of it, which first asks the browser for the file's size.
 async function firstBytes(file, count) {
-  if (file.size <= count) return { bytes: new Uint8Array(await file.arrayBuffer()), whole: true };
   const stream = file.stream().getReader();
   const pieces = [];
   let size = 0;
