@@ -473,110 +473,17 @@ function compareIn(text, starts, a, b) {
   }
 }
 
-// Players at most, and values at most, that a sort by value packs with each player's place into
-// one number, which sorts with no comparison of its own.
-const PACKED_PLAYERS = 2 ** 21;
-const PACKED_VALUES = 2 ** 30;
-// Bits that a sort by name packs some characters of a name into, few enough to be worked out
-// in small whole numbers, and the bits of them that each of its passes sorts by.
-const PREFIX_BITS = 30;
-const DIGIT_BITS = 10;
-const DIGIT_MASK = (1 << DIGIT_BITS) - 1;
-// Names at most that a sort by name compares one by one rather than packs.
-const FEW_NAMES = 16;
-
-// Returns the names joined in text (starts: where each begins) as a sort by name packs them:
-// each character as its rank among those found, which keeps their order, the line break that
-// ends a name among them, and as many characters in a number as fit.
-function packedNames(text, starts) {
-  const found = new Uint8Array(65536);
-  for (let at = 0; at < text.length; at++) found[text.charCodeAt(at)] = 1;
-  const rank = new Uint16Array(65536);
-  let kinds = 0;
-  for (let c = 0; c < 65536; c++) if (found[c]) rank[c] = kinds++;
-  const bits = Math.max(1, Math.ceil(Math.log2(kinds)));
-  // The packed characters of each name, as its sort last packed them.
-  const prefixes = new Int32Array(starts.length - 1);
-  return { text, starts, rank, bits, scale: 2 ** bits, width: Math.floor(PREFIX_BITS / bits), prefixes };
-}
-
-// Sorts order[from, to) by names (as packedNames gives them), the names there alike before
-// character depth, through spare, as long as order; few names are sorted by compare, and
-// alike(from, to) is called for each run of names alike to their ends. The packed characters
-// are sorted by counting, a few bits at a time, and the runs wait on a stack rather than in
-// calls, so that a sort by name makes no garbage, not even before the browser compiles it.
-function sortNames(order, spare, from, to, names, depth, compare, alike) {
-  const { text, starts, rank, bits, scale, width, prefixes } = names;
-  const counts = new Int32Array((1 << DIGIT_BITS) + 1);
-  // Runs to sort: from, to and depth each, small whole numbers, which an array holds unboxed.
-  const runs = [from, to, depth];
-  while (runs.length > 0) {
-    const at = runs.pop();
-    const end = runs.pop();
-    const start = runs.pop();
-    if (end - start <= FEW_NAMES) {
-      for (let k = start + 1; k < end; k++) {
-        const i = order[k];
-        let j = k;
-        for (; j > start && compare(order[j - 1], i) > 0; j--) order[j] = order[j - 1];
-        order[j] = i;
-      }
-      continue;
-    }
-    for (let k = start; k < end; k++) {
-      const i = order[k];
-      let prefix = 0;
-      for (let c = starts[i] + at, n = 0; n < width; n++) {
-        // Past the line break that ends a name nothing counts: the break has told already.
-        prefix = prefix * scale + (c < starts[i + 1] ? rank[text.charCodeAt(c++)] : 0);
-      }
-      prefixes[i] = prefix;
-    }
-    for (let shift = 0; shift < bits * width; shift += DIGIT_BITS) {
-      counts.fill(0);
-      for (let k = start; k < end; k++) counts[((prefixes[order[k]] >> shift) & DIGIT_MASK) + 1]++;
-      for (let d = 1; d < counts.length; d++) counts[d] += counts[d - 1];
-      for (let k = start; k < end; k++) {
-        spare[start + counts[(prefixes[order[k]] >> shift) & DIGIT_MASK]++] = order[k];
-      }
-      for (let k = start; k < end; k++) order[k] = spare[k];
-    }
-    for (let first = start; first < end;) {
-      const prefix = prefixes[order[first]];
-      let last = first + 1;
-      while (last < end && prefixes[order[last]] === prefix) last++;
-      const i = order[first];
-      if (last - first <= 1) {
-        // One name: nothing to sort.
-      } else if (starts[i + 1] - starts[i] <= at + width) {
-        alike(first, last);
-      } else {
-        runs.push(first, last, at + width);
-      }
-      first = last;
-    }
-  }
-}
-
 // Returns the place of each player by its name in text (starts: where each begins; low: the
 // same lowered), letter case aside first, equal names sharing one; the names are compared where
 // they stand, so that the sort makes no string.
 function placesOf(text, starts, low) {
   const count = starts.length - 1;
   const compare = (a, b) => compareIn(low.text, low.starts, a, b) || compareIn(text, starts, a, b);
-  const order = new Int32Array(count);
-  for (let i = 0; i < count; i++) order[i] = i;
-  const spare = new Int32Array(count);
-  let cased = null;
-  // Names alike in lower case are sorted by their own letters.
-  const byCase = (from, to) => {
-    cased ??= packedNames(text, starts);
-    sortNames(order, spare, from, to, cased, 0, compare, () => {});
-  };
-  sortNames(order, spare, 0, count, packedNames(low.text, low.starts), 0, compare, byCase);
+  const byText = Int32Array.from({ length: count }, (_, i) => i).sort(compare);
   const places = new Int32Array(count);
   for (let k = 1; k < count; k++) {
-    places[order[k]] = places[order[k - 1]] + (compare(order[k - 1], order[k]) === 0 ? 0 : 1);
+    const i = byText[k];
+    places[i] = places[byText[k - 1]] + (compare(byText[k - 1], i) === 0 ? 0 : 1);
   }
   return places;
 }
@@ -591,6 +498,11 @@ function countedOrder(keys, kinds) {
   for (let i = 0; i < keys.length; i++) order[starts[keys[i]]++] = i;
   return order;
 }
+
+// Players at most, and values at most, that a sort by value packs with each player's place into
+// one number, which sorts with no comparison of its own.
+const PACKED_PLAYERS = 2 ** 21;
+const PACKED_VALUES = 2 ** 30;
 
 // Returns the players' order by column (value, player, nat or team), down or up; ties keep the
 // list's order, and values that rest on a missing column go last either way.
