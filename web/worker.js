@@ -1,8 +1,9 @@
 // The page's worker, joined after the Emscripten glue, the byte helpers, engine.mjs and the
 // tables' fields into one classic script: it runs the engine for the page, so that the page
-// never waits on it, over the bytes of the picked files that the page reads and hands over. Every message but the first
-// two carries the pick it belongs to (pick), and those of a run the run too (run); a new pick
-// drops everything of the one before, and nothing of an older pick is answered.
+// never waits on it, over the bytes of the picked files that the page reads and hands over.
+// Every message but the first two carries the pick it belongs to (pick), and those of a run the
+// run too (run); a new pick drops everything of the one before, and nothing of an older pick is
+// answered.
 // Messages in: {type: 'init', glue}; {type: 'pick', pick, paths, folders}, the picked files'
 // paths, and folders where the picker tells of them; {type: 'have', pick, items}, the files
 // that the page has read, each {i, run, bytes, file, size, unreadable}: the first BLOCK bytes
@@ -361,8 +362,9 @@ function textsOf(joined, count) {
 }
 
 // Returns a reader of the players that the engine writes for a list of teams names, a line
-// "<team> <line> <addend> <nat> <name>" each, a piece at a time as they come, so that the run's output is never held whole:
-// write(piece) takes the next piece; done(teamNames, lacking, keys) returns them, as arrays:
+// "<team> <line> <addend> <nat> <name>" each, a piece at a time as they come, so that the run's
+// output is never held whole: write(piece) takes the next piece; done(teamNames, lacking, keys)
+// returns them, as arrays:
 // each one's team, line, value, whether that rests on a column that its roster lacks (lacking:
 // each team's keys lacked, as the table gives them; keys: those that the statistic reads), its
 // rank among the others (0 for none) and the order of the ranks; and the names and
@@ -580,13 +582,7 @@ function filtered(players, order, words) {
     named[low] = 1;
     at = text.indexOf(wanted, Math.max(at + 1, starts[low + 1]));
   }
-  let shown = 0;
-  for (let k = 0; k < order.length; k++) shown += named[order[k]] || teams[players.team[order[k]]];
-  const narrowed = new Int32Array(shown);
-  for (let k = 0, at = 0; k < order.length; k++) {
-    if (named[order[k]] || teams[players.team[order[k]]]) narrowed[at++] = order[k];
-  }
-  return narrowed;
+  return order.filter((i) => named[i] || teams[players.team[i]]);
 }
 
 // Returns the rows from from on of the players' view, as the page draws them: each player's
