@@ -364,11 +364,10 @@ function textsOf(joined, count) {
 // Returns a reader of the players that the engine writes for a list of teams names, a line
 // "<team> <line> <addend> <nat> <name>" each, a piece at a time as they come, so that the run's
 // output is never held whole: write(piece) takes the next piece; done(teamNames, lacking, keys)
-// returns them, as arrays:
-// each one's team, line, value, whether that rests on a column that its roster lacks (lacking:
-// each team's keys lacked, as the table gives them; keys: those that the statistic reads), its
-// rank among the others (0 for none) and the order of the ranks; and the names and
-// nationalities as texts joined, with where each starts.
+// returns them, as arrays: each one's team, line, value, whether that rests on a column that
+// its roster lacks (lacking: each team's keys lacked, as the table gives them; keys: those that
+// the statistic reads), its rank among the others (0 for none) and the order of the ranks; and
+// the names and nationalities as texts joined, with where each starts.
 function playersReader(teams) {
   // A typical team has some 30 players.
   const expected = 32 * teams;
