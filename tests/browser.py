@@ -582,6 +582,17 @@ def players_csv(page, name="quorvel-players.csv"):
     return list(csv.reader(io.StringIO(saved.decode("utf-8-sig"), newline="")))
 
 
+# Sorts the players by name as soon as the page shows them, while the roster checks still run.
+SORT_AT_ONCE = '''
+const watch = new MutationObserver(() => {
+  if (document.body.dataset.players !== 'ready') return;
+  watch.disconnect();
+  document.querySelector('#players thead th:nth-child(2) button').click();
+});
+watch.observe(document.body, { attributes: true });
+'''
+
+
 def wait_players(page):
     deadline = time.time() + 60
     while page.driver.execute_script("return document.body.dataset.players") != "ready":
@@ -784,7 +795,8 @@ def check_players(page, work, failures):
     # One team's players in capitals: their names are alike others' but for letter case.
     lines = big["t0007.txt"].split(b"\n")
     big["t0007.txt"] = b"\n".join(lines[:2] + [line.upper() for line in lines[2:]])
-    page.run(make_folder(os.path.join(work, "players", "big"), big), "18")
+    big_folder = make_folder(os.path.join(work, "players", "big"), big)
+    page.run(big_folder, "18")
     wait_players(page)
     want = ranked(expected(big))
     d.execute_script("const view = document.getElementById('players-view');"
@@ -800,10 +812,32 @@ def check_players(page, work, failures):
     # Sorted by name, with thousands of names alike, some but for letter case.
     teams = big["teams.dir"].decode().split()
     listed = sorted(want, key=lambda row: (teams.index(row[3]), row[4]))
+    by_name = sorted(listed, key=lambda r: (r[1].lower(), r[1]))
     press(1, Keys.ENTER)
-    if [tuple(r[:6]) for r in players_csv(page)[1:]] != \
-            [tuple(map(str, r)) for r in sorted(listed, key=lambda r: (r[1].lower(), r[1]))]:
+    if [tuple(r[:6]) for r in players_csv(page)[1:]] != [tuple(map(str, r)) for r in by_name]:
         problem("1,500 teams sorted by name: the CSV is not in the order of the names")
+
+    # The roster checks after a run pause for a sort asked for meanwhile, and end as those of a
+    # run left alone.
+    def findings():
+        deadline = time.time() + 60
+        while d.execute_script("return document.body.dataset.checked") != "yes":
+            if time.time() > deadline:
+                raise RuntimeError("the roster checks did not end")
+            time.sleep(0.05)
+        return page.text("notices"), page.text("findings")
+    alone = findings()
+    page.run(big_folder, "18", before_click=lambda: d.execute_script(SORT_AT_ONCE))
+    wait_players(page)
+    deadline = time.time() + 20
+    while d.execute_script("return document.body.dataset.ordered") is None:
+        if time.time() > deadline:
+            raise RuntimeError("the players were not put in order")
+        time.sleep(0.05)
+    first = page.rows("players")[:1]
+    if findings() != alone or not alone[1] or first != in_table(by_name[:1]):
+        problem(f"a sort during the roster checks: {first} not {by_name[0]}, or the findings "
+                f"{findings()[1][:200]!r}, not {alone[1][:200]!r}")
 
 
 def load(page):

@@ -44,6 +44,8 @@ let columns = [];  // the keys of the columns that each statistic reads
 // Names that open nothing, named to the page before a run, and roster findings listed.
 const SHOWN_UNMATCHED = 20;
 const SHOWN_FINDINGS = 500;
+// Milliseconds that the roster checks run before they let the worker answer the page.
+const CHECKS_SLICE_MS = 50;
 // The kind of finding that tells of header names that are no key (RosterFinding::kUnknownName).
 const UNKNOWN_NAMES = 3;
 // Bytes held of each of the last lines of a run's output.
@@ -693,11 +695,26 @@ async function rosterLines(current, { run: runId, team, statistic, asked }) {
 
 // The roster library's checks of every roster, as showFindings takes them. The file's name,
 // the words and each token that they quote are decoded apart, as each may be in its own
-// encoding.
+// encoding. The pass pauses at a roster now and then, so that the players' order and rows,
+// asked for meanwhile, need not wait for its end; a newer pick ends it there.
 async function checkRosters(current, runId) {
   const pieces = [];
+  const picked = pickedFor(current, runId);
+  const { wait } = picked;
+  let running = performance.now();
+  picked.wait = (i) => {
+    const until = wait(i);
+    if (until || performance.now() - running < CHECKS_SLICE_MS) return until;
+    return new Promise((resume) => {
+      setTimeout(() => {
+        if (current !== pick) return;
+        running = performance.now();
+        resume();
+      }, 0);
+    });
+  };
   await runEngine({
-    factory: createQuorvel, wasm, picked: pickedFor(current, runId), args: ['--check-rosters'],
+    factory: createQuorvel, wasm, picked, args: ['--check-rosters'],
     input: answered(''), write: (bytes) => pieces.push(bytes),
   });
   const wrong = new Set();
