@@ -695,8 +695,8 @@ async function rosterLines(current, { run: runId, team, statistic, asked }) {
 
 // The roster library's checks of every roster, as showFindings takes them. The file's name,
 // the words and each token that they quote are decoded apart, as each may be in its own
-// encoding. The pass pauses at a roster now and then, so that the players' order and rows,
-// asked for meanwhile, need not wait for its end; a newer pick ends it there.
+// encoding. The pass pauses at a roster now and then, so that a sort, a scroll or a save of the
+// players, asked for meanwhile, need not wait for its end; a newer pick ends it there.
 async function checkRosters(current, runId) {
   const pieces = [];
   const picked = pickedFor(current, runId);
