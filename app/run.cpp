@@ -333,11 +333,18 @@ int list_statistic_columns() {
 
 int check_rosters() {
   const ColumnSet numbers = statistics_columns();
+  // A roster that fails to read is no empty roster: the checks stop there, as the run does, and
+  // make no finding of it.
+  bool unreadable = false;
   const int status = for_each_name(
-      [numbers](const std::string& token, std::FILE* roster) {
-        if (roster == nullptr) return;
+      [numbers, &unreadable](const std::string& token, std::FILE* roster) {
+        if (roster == nullptr || unreadable) return;
         (void)std::setvbuf(roster, nullptr, _IONBF, 0);
-        for (const RosterFinding& finding : check_roster(roster, numbers, kFindingsPerRoster)) {
+        const std::vector<RosterFinding> findings =
+            check_roster(roster, numbers, kFindingsPerRoster);
+        unreadable = std::ferror(roster) != 0;
+        if (unreadable) return;
+        for (const RosterFinding& finding : findings) {
           const std::string line = std::to_string(finding.line);
           const std::string kind = std::to_string(finding.kind);
           say_line({token, " ", line, " ", kind, " ", finding.detail});
@@ -345,6 +352,7 @@ int check_rosters() {
       },
       [](const std::string&, std::size_t) {});
   flush_console();
+  if (unreadable) return kUnreadable;
   return status == 0 ? 0 : 1;
 }
 
@@ -370,14 +378,19 @@ int show_roster(std::size_t index, int statistic) {
   static PlayerTable players{};
   static PlayerLines lines{};
   const int n = read_roster(roster, players, kMaxPlayers, kAllColumns, nullptr, nullptr, &lines);
+  // A failed read ends the reader as the file's end would, so it is told apart here.
+  bool unreadable = std::ferror(roster) != 0;
   (void)std::fclose(roster);
+  if (unreadable) return kUnreadable;
   roster = open_text(token.c_str(), "r");
   if (roster == nullptr) return 1;
   (void)std::setvbuf(roster, nullptr, _IONBF, 0);
   RosterLayout layout;
   const std::vector<RosterFinding> findings =
       check_roster(roster, statistics_columns(), kFindingsShown, &layout);
+  unreadable = std::ferror(roster) != 0;
   (void)std::fclose(roster);
+  if (unreadable) return kUnreadable;
 
   say_line({"H ", std::to_string(layout.header_names)});
   for (std::size_t at = 0; at < layout.names.size(); ++at) {

@@ -5,6 +5,9 @@
 
 namespace quorvel {
 
+// The status of a pass over the rosters that stopped at one whose reading failed.
+inline constexpr int kUnreadable = 2;
+
 // Sums the chosen statistic over every roster in "teams.dir" into "quorvel.txt" and returns 0;
 // every failure is reported on standard output and ends the process through pause_and_exit(1).
 int run();
@@ -23,8 +26,9 @@ int run_with_table(const char* table_name, const char* players_name);
 int list_statistic_columns();
 
 // Checks the roster of every name in "teams.dir" that opens, as the run reads the names, and
-// writes to standard output a line "<token> <line> <kind> <what>" for each finding; returns 0,
-// or 1 when the list cannot be opened or read to its end.
+// writes to standard output a line "<token> <line> <kind> <what>" for each finding; stops at a
+// roster whose reading fails, with no finding of it. Returns 0, 2 when it stopped so, or 1 when
+// the list cannot be opened or read to its end.
 int check_rosters();
 
 // Opens, unread, the roster of every name in "teams.dir", as the run reads the names; writes to
@@ -38,7 +42,7 @@ int survey_teams();
 // 31, with the key it is read as or "-"; "P <line> <addend> <nat> <name>" for each player, its
 // addend to statistic; "L <line> <kind> <values>" for each line up to the 200th that is no
 // player (RosterLine::Kind); "F <line> <kind> <what>" for each finding; "T <lines> <sum>" last.
-// Returns 0, or 1 when there is no such roster.
+// Returns 0, 1 when there is no such roster, or 2 when reading it failed.
 int show_roster(std::size_t index, int statistic);
 
 }  // namespace quorvel

@@ -13,7 +13,7 @@ namespace quorvel {
 namespace {
 
 // Bytes taken from the stream at a time: a typical roster arrives in one read.
-constexpr std::size_t kChunk = std::size_t{64} * 1024;
+constexpr std::size_t kChunk = kReadChunk;
 
 // Zero bytes after the data read: a sentinel for the byte loops, room for the scans' loads.
 constexpr std::size_t kPadding = 72;

@@ -18,6 +18,8 @@ inline constexpr int kMinPlayerTokens = 19;    // fewer tokens than this and a l
 inline constexpr int kNameWidth = 34;          // characters kept of a player's name
 inline constexpr int kNatWidth = 4;            // characters kept of a nationality
 inline constexpr std::size_t kLongestKey = 4;  // characters of the longest column key
+// Bytes that the reader asks for at a time, the first read of a roster among them.
+inline constexpr std::size_t kReadChunk = 65536;
 
 // One player's values; each field belongs to the roster column of the same key (`kab` to "KAb").
 struct PlayerRecord {

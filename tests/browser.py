@@ -1076,7 +1076,8 @@ BROKEN_WORKERS = {
           const worker = new Real(url);
           const post = worker.postMessage.bind(worker);
           worker.postMessage = (message, moved) => {
-            if (message && message.type === 'run') post({ type: 'init', glue: '' });
+            // A module that is none: the run's engine fails to start.
+            if (message && message.type === 'run') post({ type: 'init', module: 'none', columns: [] });
             post(message, moved);
           };
           return worker;

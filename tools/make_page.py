@@ -10,18 +10,25 @@ usage: make_page.py WEB_FOLDER ENGINE_JS VERSION OUTPUT
 
 import base64
 import hashlib
+import os
 import re
 import sys
+
+import shared_module
 
 web, engine_js, version, output = sys.argv[1:5]
 
 # The modules of each script, each after those it imports.
-WORKER = ("bytes.mjs", "engine.mjs", "fields.mjs", "worker.js")
-PAGE = ("bytes.mjs", "console.mjs", "fields.mjs", "table.mjs", "notices.mjs", "players.mjs",
-        "rows.mjs", "reading.mjs", "page.mjs")
+WORKER = ("bytes.mjs", "shared.mjs", "engine.mjs", "fields.mjs", "store.mjs", "passes.mjs",
+          "worker.js")
+PAGE = ("bytes.mjs", "shared.mjs", "console.mjs", "fields.mjs", "table.mjs", "notices.mjs",
+        "players.mjs", "rows.mjs", "reading.mjs", "channel.mjs", "page.mjs")
 
 
 def read(name):
+    # The constants shared with the engine are made from its headers.
+    if name == "shared.mjs":
+        return shared_module.module(os.path.dirname(os.path.abspath(web)))
     with open(f"{web}/{name}", encoding="utf-8") as f:
         return f.read()
 

@@ -12,7 +12,7 @@ export function join(pieces) {
 }
 
 // A name's leading U+FEFF is kept, as the program keeps it.
-const utf8 = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
+export const utf8 = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
 const windows1252 = new TextDecoder('windows-1252');
 
 // Returns one line of the program's text as the page shows it: UTF-8 where it is valid, else

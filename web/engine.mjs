@@ -97,7 +97,7 @@ export function fileOfBytes(path, bytes) {
 
 // Bytes taken from a file at a time: the team list is read in small pieces, and a read of a
 // picked file costs the page a call into the browser. A roster's reader asks for as much.
-export const BLOCK = 65536;
+const BLOCK = 65536;
 
 // The files of one run, as platform/web.cpp asks for them through Module.picked: the picked
 // ones, and those that the run wrote, each of which takes the place of the picked files at its
@@ -157,7 +157,11 @@ function runFiles({ files, index, wait }, FS, unreadable, opened, crashed) {
       if (!until) return null;
       this.asleep = true;
       const from = performance.now();
-      return until.then(() => { this.slept += performance.now() - from; });
+      // A wait that fails ends the run with its error; the engine stays asleep, and is dropped.
+      return until.then(() => { this.slept += performance.now() - from; }, (error) => {
+        crashed(error);
+        return new Promise(() => {});
+      });
     },
     crashed,
     isFolder: (path) => index.folders.has(path.normalize('NFC')),

@@ -1,7 +1,6 @@
 // What the tables' cells and CSV files say, shared by the page and its worker: the marks of
 // sums that rest on a column a roster lacks, and CSV fields and files.
 
-export const STATISTICS = 25;
 // Rows of a CSV file made in one task.
 const CSV_SLICE = 5000;
 

@@ -91,9 +91,11 @@ export function failureOf(line, teams) {
   for (const [pattern, said] of MESSAGES) {
     const found = pattern.exec(line?.text ?? '');
     if (found) {
-      // The name ends the line, so its length is the line's less the bytes before it.
-      const before = found.input.slice(0, found.input.length - found[1].length);
-      what = said(found[1], line.length - new TextEncoder().encode(before).length);
+      // A name, where the message has one, ends the line, so its length is the line's less
+      // the bytes before it.
+      const name = found[1] ?? '';
+      const before = found.input.slice(0, found.input.length - name.length);
+      what = said(name, line.length - new TextEncoder().encode(before).length);
       break;
     }
   }

@@ -1,105 +1,41 @@
 // The page: the wiring between the picking of the league's files, the worker that runs the
 // engine over them, and what shows the run: the console, the sums, the league table, the
-// players, a team's rows and the notices.
+// players, a team's rows and the notices. What the page knows of the last pick is one record,
+// and of the run shown another; each is replaced whole, and an answer is applied only while the
+// record that asked for it is still the one shown.
 import { consoleView, counted } from './console.mjs';
 import { lackedKeys, lackedText } from './fields.mjs';
 import { cell, leagueTable, rowsInView, teamCell } from './table.mjs';
 import { checkPicked, failureOf, named, notice, showFindings } from './notices.mjs';
 import { playersTable } from './players.mjs';
 import { teamRows } from './rows.mjs';
-import { listFolder, readerOf } from './reading.mjs';
+import { listFolder, readingOf } from './reading.mjs';
+import { channelOf, nextId } from './channel.mjs';
 
 const $ = (id) => document.getElementById(id);
 const glue = $('glue').textContent;
 // The worker is the glue, the byte helpers, the engine and the worker's own code in one classic
-// script (make_page.py joins the last three): a page in one file has no other file to start it
-// from, and a page opened from disk cannot start a module worker from a blob.
-const workerSource = [glue, $('worker').textContent].join('\n');
-const worker = new Worker(URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' })));
-
-const programConsole = consoleView($('console'));
-// The run whose results are shown, whose players and rows the page may still ask for.
-let shownRun = 0;
-// What a sum of the team's rests on where its roster lacks a column that the statistic reads.
-function markOf(team) {
-  const keys = lackedKeys(sumsLacking[team] ?? '-', statisticColumns[shownStatistic - 1] ?? []);
-  return { keys, text: keys.length > 0 ? lackedText(keys, sumsLacking[team]) : '' };
-}
-const rows = teamRows({
-  request(team) {
-    worker.postMessage({
-      type: 'rows', pick: pick.id, run: shownRun, team, statistic: shownStatistic,
-    });
-  },
-  markOf,
-  // The name's button shows the rows closed, and keeps the focus.
-  closed(team, where) {
-    redraw(where);
-    // The name may have scrolled out of view meanwhile; then its table's view takes the focus.
-    ($(where === 'sums' ? 'sums' : 'league-table')
-      .querySelector(`button.team-rows[data-team="${team}"]`)
-      ?? $(where === 'sums' ? 'sums-view' : 'league-view')).focus();
-  },
-});
-// Opens or closes a team's rows under the table where its name was pressed.
-function openRows(team, where) {
-  const view = $(where === 'sums' ? 'sums-view' : 'league-view');
-  rows.open(team, sumsShown.names[team], where, view, sumsShown.values[team],
-    statisticName(shownStatistic));
-  // Rows opened may have closed those of another team, in either table.
-  if (rows.isOpen(team, where)) {
-    redraw('sums');
-    redraw('league');
-  }
-}
-const table = leagueTable({
-  view: $('league-view'), room: $('league-room'), table: $('league-table'), headings: [],
-  listOrder: $('list-order'),
-  rows: { isOpen: (team) => rows.isOpen(team, 'league'), open: (team) => openRows(team, 'league') },
-});
-const players = playersTable({
-  view: $('players-view'), room: $('players-room'), table: $('players'), filter: $('players-filter'),
-  count: $('players-count'),
-  ask(order) {
-    orderAsked = performance.now();
-    worker.postMessage({ type: 'order', pick: pick.id, run: shownRun, ...order });
-  },
-  rows(from, shown) {
-    worker.postMessage({ type: 'slice', pick: pick.id, run: shownRun, from, shown });
-  },
-});
-// The players' CSV, which the worker makes, as it comes.
-let playersCsv = null;
-let statistics = [];
-let statisticColumns = [];  // the keys that each statistic reads
-let sumsLacking = [];       // the keys that each team's roster lacks, as the engine gives them
-let ready = false;
-let sumsBytes = null;
-// The teams of the sums shown, and their sums of its statistic.
-let sumsShown = { names: [], values: new Float64Array(0) };
+// script (make_page.py joins the last of them): a page in one file has no other file to start
+// it from, and a page opened from disk cannot start a module worker from a blob.
+const workerUrl = URL.createObjectURL(new Blob([[glue, $('worker').textContent].join('\n')],
+  { type: 'text/javascript' }));
 // Beyond so many teams the page sums a league but shows no sums or table, which would hold the
 // page's thread and its memory too long.
 const SHOWN_TEAMS = 100000;
-// The last pick, all that the page knows of it: its files, the reading of them, the count of
-// the list's names (null until the worker has counted them), whether there is a list to run,
-// whether the worker has asked for all that a run opens, and the folder's handle where the
-// browser gave one. Nothing of an older pick is kept.
-let pick = {
-  id: 0, files: [], paths: [], reading: null, teams: null, listFound: true, asked: false, dir: null,
-};
-let picks = 0;
-let runs = 0;
-let running = 0;         // the run under way, 0 for none
-let shownStatistic = 0;  // the statistic of the sums shown, 0 for none
-// Milliseconds of the last pick and of the last run, for the benchmark, and when its click was.
-const times = {};
-let clickedAt = 0;
-let orderAsked = 0;
-// The run whose messages are taken, and what they do.
-let during = {};
-let progressBar = 0;
-// Whether the league table shown holds only the teams before a failure.
-let partial = false;
+
+const programConsole = consoleView($('console'));
+// What the engine tells once: the menu's names, the columns that each statistic reads, and the
+// compiled module that every pick's worker starts from.
+const engine = { ready: false, statistics: [], columns: [], module: null };
+// The last pick: its worker, its files, their reading, the count of the list's names (null when
+// there is no list, undefined until counted), whether there is a list to run, whether the worker
+// has asked for all that a run opens, and the folder's handle where the browser gave one.
+let pick = null;
+// The run shown, from its click on: its statistic, what it showed and whether it is under way.
+let run = null;
+
+// The name of statistic k (1..25), as the menu gives it.
+const statisticName = (k) => engine.statistics[k - 1] ?? 'Sum';
 
 function save(bytes, name, type) {
   const link = document.createElement('a');
@@ -111,8 +47,75 @@ function save(bytes, name, type) {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
-// The name of statistic k (1..25), as the menu gives it.
-const statisticName = (k) => statistics[k - 1] ?? 'Sum';
+// Writes the run's timings where the benchmark reads them.
+function timed(shown, more) {
+  Object.assign(shown.times, more);
+  document.body.dataset.times = JSON.stringify(shown.times);
+}
+
+// What a sum of the team's rests on where its roster lacks a column that the statistic reads.
+function markOf(team) {
+  const keys = lackedKeys(run?.lacking[team] ?? '-', engine.columns[run ? run.statistic - 1 : -1] ?? []);
+  return { keys, text: keys.length > 0 ? lackedText(keys, run.lacking[team]) : '' };
+}
+const rows = teamRows({
+  // The roster is read anew for its rows; they belong to the run shown.
+  request(team) {
+    const shown = run;
+    return pick.channel.call('rows', { run: shown.id, team, statistic: shown.statistic })
+      .then((answer) => (run === shown ? answer : null));
+  },
+  markOf,
+  // The name's button shows the rows closed, and keeps the focus.
+  closed(team, where) {
+    redraw(where);
+    // The name may have scrolled out of view meanwhile; then its table's view takes the focus.
+    ($(where === 'sums' ? 'sums' : 'league-table')
+      .querySelector(`button.team-rows[data-team="${team}"]`)
+      ?? $(where === 'sums' ? 'sums-view' : 'league-view')).focus();
+  },
+  changedSincePick: () => !pick.dir,
+});
+// Opens or closes a team's rows under the table where its name was pressed.
+function openRows(team, where) {
+  const view = $(where === 'sums' ? 'sums-view' : 'league-view');
+  rows.open(team, run.names[team], where, view, run.column[team], statisticName(run.statistic));
+  // Rows opened may have closed those of another team, in either table.
+  if (rows.isOpen(team, where)) {
+    redraw('sums');
+    redraw('league');
+  }
+}
+const table = leagueTable({
+  view: $('league-view'), room: $('league-room'), table: $('league-table'), headings: [],
+  listOrder: $('list-order'),
+  rows: { isOpen: (team) => rows.isOpen(team, 'league'), open: (team) => openRows(team, 'league') },
+});
+// Asks for what the players' table shows of the run shown; the answer is dropped once another
+// view, run or pick is shown.
+function askPlayers(type, fields, took) {
+  const [shown, from] = [run, pick];
+  const started = performance.now();
+  from.channel.call(type, { run: shown.id, ...fields }).then((answer) => {
+    if (run === shown && pick === from) took(answer, performance.now() - started);
+  }, (error) => {
+    if (run === shown && !error.superseded) failed(error.message);
+  });
+}
+const players = playersTable({
+  view: $('players-view'), room: $('players-room'), table: $('players'), filter: $('players-filter'),
+  count: $('players-count'),
+  ask(order) {
+    askPlayers('order', order, (answer, took) => {
+      players.ordered(answer);
+      timed(run, { order: took });
+      document.body.dataset.ordered = String(Number(document.body.dataset.ordered ?? 0) + 1);
+    });
+  },
+  rows(from, view) {
+    askPlayers('slice', { from, view }, (answer) => players.sliced(answer));
+  },
+});
 
 // The sums under the chosen statistic's name, each team with its rank (equal sums share one)
 // and the leader marked.
@@ -121,15 +124,17 @@ let sumsRowOf = null;
 // Draws again the rows in view of the sums or of the league table, as a team's rows open or
 // close.
 function redraw(where) {
-  if (where === 'sums') drawSums(sumsShown.names.length, sumsRowOf);
+  if (where === 'sums') drawSums(run?.names.length ?? 0, sumsRowOf);
   else table.redraw();
 }
 function showSums() {
-  const { names, values } = sumsShown;
+  const names = run?.names ?? [];
+  const values = run?.column ?? new Float64Array(0);
+  const statistic = run?.statistic ?? 0;
   // A sum that rests on a column its roster lacks is the program's default per player: it is
   // marked, and gets no bar and no rank.
-  const keys = statisticColumns[shownStatistic - 1] ?? [];
-  const lacked = names.map((_, i) => lackedKeys(sumsLacking[i] ?? '-', keys));
+  const keys = engine.columns[statistic - 1] ?? [];
+  const lacked = names.map((_, i) => lackedKeys(run.lacking[i] ?? '-', keys));
   const real = [...values.keys()].filter((i) => lacked[i].length === 0);
   const most = real.reduce((max, i) => Math.max(max, Math.abs(values[i])), 1);
   const ranks = new Uint32Array(values.length);
@@ -139,12 +144,12 @@ function showSums() {
   });
   // Where every real sum is the same, no team leads, unless it is the only one.
   const leads = real.length === 1 || values[byValue[0]] !== values[byValue.at(-1)];
-  $('sums-statistic').textContent = shownStatistic > 0 ? statisticName(shownStatistic) : 'Sum';
-  $('sums-caption').textContent = shownStatistic > 0
-    ? `${statisticName(shownStatistic)} of each team${real.length > 0 ? ', with its rank' : ''}`
+  $('sums-statistic').textContent = statistic > 0 ? statisticName(statistic) : 'Sum';
+  $('sums-caption').textContent = statistic > 0
+    ? `${statisticName(statistic)} of each team${real.length > 0 ? ', with its rank' : ''}`
     : 'Sums of each team';
-  if (shownStatistic > 0 && names.length > 0 && real.length === 0) {
-    notice($('notices'), `No sum of ${statisticName(shownStatistic)} is real: every roster lacks `
+  if (statistic > 0 && names.length > 0 && real.length === 0) {
+    notice($('notices'), `No sum of ${statisticName(statistic)} is real: every roster lacks `
       + `the ${keys.join(' or ')} column, so each sum is the program's default per player.`);
   }
   $('sums').classList.remove('stale');
@@ -154,7 +159,7 @@ function showSums() {
     cell(row, String(values[i]), true);
     if (lacked[i].length > 0) {
       cell(row, '–', true);
-      const mark = cell(row, lackedText(lacked[i], sumsLacking[i]));
+      const mark = cell(row, lackedText(lacked[i], run.lacking[i]));
       mark.className = 'lacked';
       mark.title = mark.textContent;
       return row;
@@ -169,24 +174,28 @@ function showSums() {
     return row;
   };
   drawSums(names.length, sumsRowOf);
-  $('save-sums').disabled = sumsBytes === null;
+  $('save-sums').disabled = !run?.sums;
 }
 
 // The reading and the run as one: half the bar each.
 function showProgress() {
-  const { read, of } = pick.reading ? pick.reading.done() : { read: 0, of: 0 };
+  const { read, of } = pick.reading.done();
   const summed = pick.teams > 0 ? Math.min(1, programConsole.reports() / pick.teams) : 0;
   $('progress').value = ((of > 0 ? read / of : 1) + summed) / 2;
 }
 
+// Whether a run may start: with a folder's handle, each run lists the folder anew, so a team
+// list missing at the last listing may be there now.
+const runnable = () => engine.ready && pick !== null && (pick.dir !== null || pick.listFound);
+
 // The statistic stays as it is during a run, so that its sums come under their own name.
 function offerRun() {
-  $('run').disabled = !ready || running !== 0 || pick.id === 0 || !pick.listFound;
-  $('statistic').disabled = !ready || running !== 0;
+  $('run').disabled = !runnable() || Boolean(run?.running);
+  $('statistic').disabled = !engine.ready || Boolean(run?.running);
 }
 
-// Whether the last pick's league is too big for the page to show its sums.
-const beyondShown = () => pick.teams !== null && pick.teams > SHOWN_TEAMS;
+// Whether the pick's league is too big for the page to show its sums.
+const beyondShown = (of) => typeof of.teams === 'number' && of.teams > SHOWN_TEAMS;
 
 // Clears everything that shows a run, so that nothing of an earlier one stays.
 function clearResults() {
@@ -196,19 +205,12 @@ function clearResults() {
   document.body.dataset.checked = '';
   $('said').textContent = '';
   $('console-end').hidden = true;
-  sumsBytes = null;
-  sumsShown = { names: [], values: new Float64Array(0) };
-  sumsLacking = [];
-  shownStatistic = 0;
-  shownRun = 0;
   rows.close(true);
   players.clear();
   document.body.dataset.players = '';
   $('save-players').disabled = true;
-  showSums();
   table.clear();
   $('league-caption').textContent = 'Every team against every statistic';
-  partial = false;
   $('save-csv').disabled = true;
   $('save-console').disabled = true;
 }
@@ -220,159 +222,95 @@ function ended(said) {
   $('result-heading').focus({ preventScroll: true });
 }
 
-// Ends a run that could not finish: the engine or the worker failed.
+// The run shown is over: the controls come back.
+function endRun(shown) {
+  clearTimeout(shown.progressBar);
+  $('progress').hidden = true;
+  shown.running = false;
+  offerRun();
+}
+
+// Ends the run shown, which could not finish: the engine, the worker or the page failed.
 function failed(message) {
   const text = `The page could not finish (${message}). Reload the page, pick the folder again `
     + 'and try once more.';
   notice($('notices'), text);
   $('console-fold').open = true;
   ended(text);
-  endRun();
+  if (run) endRun(run);
   document.body.dataset.status = 'error';
 }
 
-// The run under way is over: its later messages are dropped.
-function endRun() {
-  clearTimeout(progressBar);
-  $('progress').hidden = true;
-  running = 0;
-  during = {};
-  offerRun();
-}
-
-// A run of the last pick: with a folder's handle, of the folder as it is now, listed again;
-// else of the picked files as they were picked, each checked again before its copy is used.
-async function startRun() {
-  if (running !== 0 || !ready || pick.id === 0 || !pick.listFound) return;
-  const clicked = performance.now();
-  clickedAt = clicked;
-  const run = ++runs;
-  running = run;
-  document.body.dataset.status = '';
-  offerRun();
-  if (pick.dir) {
-    const { dir } = pick;
-    let found = { files: [], folders: [] };
-    try {
-      found = await listFolder(dir);
-    } catch {
-      // A folder gone since its pick holds no team list: the run says so.
+// Starts a worker for a pick, from the module that the first worker compiled. Returns its
+// channel.
+function workerFor(record) {
+  const channel = channelOf(workerUrl, (ask) => {
+    if (ask.as === 0) {
+      if (ask.all) record.asked = true;
+      record.reading.want(ask.indexes);
+    } else {
+      record.reading.read(ask.indexes, ask.as);
     }
-    if (running !== run || pick.dir !== dir) return;
-    picked(found.files, { dir, folders: found.folders, again: true });
-  }
-  clearResults();
-  const statistic = Number($('statistic').value);
-  const withTable = !beyondShown();
-  $('console-fold').open = true;
-  // The bar shows only when a league takes more than a moment.
-  progressBar = setTimeout(() => { $('progress').hidden = running !== run; }, 300);
-  $('progress').value = 0;
-  let status = '';
-  const handlers = {
-    output(data) {
-      programConsole.add(data.bytes);
-      showProgress();
-    },
-    sums(data) {
-      clearTimeout(progressBar);
-      $('progress').hidden = true;
-      sumsBytes = data.sums;
-      sumsShown = { names: data.names, values: data.column };
-      sumsLacking = data.lacking;
-      shownStatistic = statistic;
-      status = String(data.status);
-      programConsole.draw();
-      $('save-console').disabled = false;
-      if (withTable) {
-        showSums();
-      } else {
-        $('save-sums').disabled = sumsBytes === null;
-        notice($('notices'), `The sums are in quorvel.txt, to save: the page shows no sums or `
-          + `league table for more than ${counted(SHOWN_TEAMS, 'team')}.`);
-      }
-      for (const path of data.unreadable) {
-        notice($('notices'), `The browser could not read ${named(path)}, so the run stopped there. `
-          + 'It may have been moved, changed or deleted since it was picked: pick the folder again.');
-      }
-      Object.assign(times, data.times, { toSums: performance.now() - clicked });
-    },
-    table(data) {
-      Object.assign(times, data.times);
-      const { names } = sumsShown;
-      table.show(names, data.values, sumsLacking);
-      $('save-csv').disabled = names.length === 0;
-      let said = `${counted(withTable ? names.length : pick.teams ?? 0, 'team')} summed.`;
-      if (data.status !== 0) {
-        // The program waits for Enter here; the page has nothing to press, so it says so.
-        const lines = data.last;
-        const paused = lines.at(-1)?.text === 'Press Enter.';
-        $('console-end').hidden = !paused;
-        // The message stands before the pause, on a line of its own or after a team's report.
-        const message = paused ? lines.slice(0, -1).filter(({ length }) => length > 0).at(-1) : null;
-        said = failureOf(message, withTable ? names.length : programConsole.reports());
-        notice($('notices'), said);
-        partial = true;
-        $('league-caption').textContent = `The ${counted(names.length, 'team')} summed before the `
-          + 'run stopped, against every statistic';
-      }
-      // The console folds away after a run that went well.
-      $('console-fold').open = data.status !== 0;
-      endRun();
-      // The roster checks that follow still belong to this run, and its players and rows to
-      // the results shown.
-      if (withTable) {
-        during = { run, handlers: { findings: handlers.findings } };
-        shownRun = run;
-      }
-      ended(said);
-      times.toTable = performance.now() - clicked;
-      document.body.dataset.times = JSON.stringify(times);
-      document.body.dataset.status = status;
-    },
-    // The roster checks come after the run, once the page has said how it ended.
-    findings(data) {
-      during = {};
-      showFindings($('notices'), $('findings'), data, save);
-      document.body.dataset.checked = 'yes';
-    },
-    failed(data) {
-      failed(data.message);
-    },
-  };
-  during = { run, handlers };
-  pick.reading.fresh(run);
-  worker.postMessage({ type: 'run', pick: pick.id, run, statistic, table: withTable });
+  });
+  channel.started = firstWorker.then(({ module, columns }) => channel.call('init', { module, columns }));
+  return channel;
 }
 
-// A pick: the paths go to the worker, which asks for the files that the list's names open; the
-// page reads those and hands them over. A run of an earlier pick is stopped, and said to be;
-// again, a run's listing of the folder it holds, changes nothing that the page shows.
-function picked(list, { dir = null, folders = [], again = false } = {}) {
+// Returns the record of a pick of list, with its worker, which counts the list's names and asks
+// for the rosters that they open; the page reads those and hands them over. run: the run that a
+// listing is made for, whose reading its files' first reading is.
+function pickOf(list, { dir = null, folders = [], run: forRun = 0 } = {}) {
   const started = performance.now();
-  const stopped = running !== 0 && !again;
-  if (stopped) endRun();
-  pick.reading?.stop();
-  const id = ++picks;
-  // A run's listing keeps the count of names until the worker counts them anew.
-  const current = {
-    id, files: list, paths: list.map((file) => file.path), reading: null,
-    teams: again ? pick.teams : null, listFound: true, asked: false, dir,
+  const record = {
+    files: list, paths: list.map((file) => file.path), reading: null, teams: undefined,
+    listFound: true, asked: false, dir, channel: null, started,
   };
-  current.reading = readerOf(list, (items, buffers) => {
-    worker.postMessage({ type: 'have', pick: id, items }, buffers);
+  record.channel = workerFor(record);
+  record.reading = readingOf(list, (items, buffers) => {
+    record.channel.post({ type: 'have', items }, buffers);
   }, {
+    run: forRun,
     onDone() {
-      if (current.teams === null || !current.asked) return;
-      times.readAhead = performance.now() - started;
+      if (record.teams === undefined || !record.asked || pick !== record) return;
+      document.body.dataset.readAhead = String(performance.now() - started);
       document.body.dataset.files = 'ready';
     },
   });
-  pick = current;
-  worker.postMessage({ type: 'pick', pick: id, paths: current.paths, folders });
-  if (again) return;
+  record.surveyed = record.channel.started
+    .then(() => record.channel.call('pick', { paths: record.paths, folders }))
+    .then((survey) => {
+      record.teams = survey.count;
+      record.listFound = survey.count !== null;
+      if (pick !== record) return;
+      record.listFound = checkPicked($('check'), record.paths, survey);
+      if (beyondShown(record)) {
+        notice($('check'), `teams.dir lists ${counted(record.teams, 'name')}, more than the page can `
+          + 'show: "Add it up" sums them all into quorvel.txt, to save, and shows the console, but '
+          + 'no sums table, league table or roster checks.');
+      }
+      offerRun();
+    });
+  return record;
+}
+
+// Ends the last pick's worker and its reading, with all that they hold.
+function endPick() {
+  if (!pick) return;
+  pick.reading.stop();
+  pick.channel.end();
+}
+
+// A new pick: a run of an earlier pick is stopped, and said to be.
+function picked(list, { dir = null, folders = [] } = {}) {
+  const started = performance.now();
+  const stopped = Boolean(run?.running);
+  endPick();
+  run = null;
+  pick = pickOf(list, { dir, folders });
+  pick.surveyed.catch((error) => { if (!error.superseded) failed(error.message); });
   $('check').replaceChildren();
   clearResults();
+  showSums();
   document.body.dataset.status = '';
   document.body.dataset.files = '';
   $('picked').textContent = `${counted(list.length, 'file')} picked.`;
@@ -385,8 +323,131 @@ function picked(list, { dir = null, folders = [], again = false } = {}) {
     notice($('notices'), text);
     $('said').textContent = text;
   }
-  times.pick = performance.now() - started;
+  document.body.dataset.pickTime = String(performance.now() - started);
   offerRun();
+}
+
+// With a folder's handle, a run lists the folder anew, as a pick of its own that keeps the
+// folder: the files, the count of names and the page's limit are the listing's. Returns once
+// the list's names are counted.
+async function relisted(shown) {
+  const { dir } = pick;
+  let found = { files: [], folders: [] };
+  try {
+    found = await listFolder(dir);
+  } catch {
+    // A folder gone since its pick holds no team list: the run says so.
+  }
+  if (run !== shown) return;
+  endPick();
+  pick = pickOf(found.files, { dir, folders: found.folders, run: shown.id });
+  $('check').replaceChildren();
+  $('picked').textContent = `${counted(found.files.length, 'file')} picked.`;
+  await pick.surveyed;
+}
+
+// Shows the run's sums, its league table and how it ended, from the worker's answer.
+function showRun(shown, answer) {
+  Object.assign(shown, {
+    sums: answer.sums, names: answer.names, column: answer.column, lacking: answer.lacking,
+  });
+  programConsole.draw();
+  $('save-console').disabled = false;
+  if (shown.withTable) {
+    showSums();
+  } else {
+    $('save-sums').disabled = !shown.sums;
+    notice($('notices'), `The sums are in quorvel.txt, to save: the page shows no sums or `
+      + `league table for more than ${counted(SHOWN_TEAMS, 'team')}.`);
+  }
+  for (const path of answer.unreadable) {
+    notice($('notices'), `The browser could not read ${named(path)}, so the run stopped there. `
+      + 'It may have been moved, changed or deleted since it was picked: pick the folder again.');
+  }
+  timed(shown, { ...answer.times, toSums: performance.now() - shown.clicked });
+  const { names } = shown;
+  table.show(names, answer.values, shown.lacking);
+  $('save-csv').disabled = names.length === 0;
+  let said = `${counted(shown.withTable ? names.length : pick.teams ?? 0, 'team')} summed.`;
+  if (answer.status !== 0) {
+    // The program waits for Enter here; the page has nothing to press, so it says so.
+    const lines = answer.last;
+    const paused = lines.at(-1)?.text === 'Press Enter.';
+    $('console-end').hidden = !paused;
+    // The message stands before the pause, on a line of its own or after a team's report.
+    const message = paused ? lines.slice(0, -1).filter(({ length }) => length > 0).at(-1) : null;
+    said = failureOf(message, shown.withTable ? names.length : programConsole.reports());
+    notice($('notices'), said);
+    shown.partial = true;
+    $('league-caption').textContent = `The ${counted(names.length, 'team')} summed before the `
+      + 'run stopped, against every statistic';
+  }
+  // The console folds away after a run that went well.
+  $('console-fold').open = answer.status !== 0;
+  endRun(shown);
+  ended(said);
+  timed(shown, { toTable: performance.now() - shown.clicked });
+  document.body.dataset.status = String(answer.status);
+}
+
+// The run's players and its roster checks, which follow the sums and the table.
+function askResults(shown) {
+  askPlayers('players', {}, (answer) => {
+    players.show(answer, statisticName(shown.statistic));
+    $('players-caption').textContent = `${statisticName(shown.statistic)} of every player, `
+      + 'with the rank of each';
+    $('save-players').disabled = answer.count === 0;
+    timed(shown, { toPlayers: performance.now() - shown.clicked });
+    document.body.dataset.players = 'ready';
+  });
+  askPlayers('checks', {}, (answer) => {
+    showFindings($('notices'), $('findings'), answer, save);
+    document.body.dataset.checked = 'yes';
+  });
+}
+
+// A run of the last pick: with a folder's handle, of the folder as it is now, listed again;
+// else of the picked files as they were picked, each read again, or checked where its copy
+// from before any run is kept.
+async function startRun() {
+  if (!runnable() || run?.running) return;
+  const shown = {
+    id: nextId(), statistic: Number($('statistic').value), clicked: performance.now(),
+    running: true, withTable: true, partial: false, sums: null, names: [],
+    column: new Float64Array(0), lacking: [], progressBar: 0, times: {},
+  };
+  run = shown;
+  document.body.dataset.status = '';
+  offerRun();
+  try {
+    if (pick.dir) await relisted(shown);
+    if (run !== shown) return;
+    clearResults();
+    showSums();
+    shown.withTable = !beyondShown(pick);
+    $('console-fold').open = true;
+    // The bar shows only when a league takes more than a moment.
+    shown.progressBar = setTimeout(() => { $('progress').hidden = !shown.running; }, 300);
+    $('progress').value = 0;
+    pick.reading.fresh(shown.id);
+    const answer = await pick.channel.call('run', {
+      statistic: shown.statistic, table: shown.withTable,
+    }, {
+      id: shown.id,
+      onOutput(bytes) {
+        if (run !== shown) return;
+        programConsole.add(bytes);
+        showProgress();
+      },
+    });
+    if (run !== shown) return;
+    clearTimeout(shown.progressBar);
+    $('progress').hidden = true;
+    showRun(shown, answer);
+    if (shown.withTable) askResults(shown);
+  } catch (error) {
+    if (run === shown && !error.superseded) failed(error.message);
+  }
 }
 
 // A File picked in a folder carries its path from the folder's own name; the engine wants it
@@ -458,90 +519,42 @@ $('run').onclick = startRun;
 $('statistic').onkeydown = (event) => { if (event.key === 'Enter') startRun(); };
 // Sums of another statistic than the one chosen now are marked as the earlier run's.
 $('statistic').onchange = () => {
-  if (shownStatistic === 0) return;
-  const other = Number($('statistic').value) !== shownStatistic;
+  if (!run || run.running) return;
+  const other = Number($('statistic').value) !== run.statistic;
   $('sums').classList.toggle('stale', other);
   $('sums-caption').textContent = other
-    ? `${statisticName(shownStatistic)} of each team, from the last run: "Add it up" sums `
+    ? `${statisticName(run.statistic)} of each team, from the last run: "Add it up" sums `
       + `${statisticName(Number($('statistic').value))}`
-    : `${statisticName(shownStatistic)} of each team, with its rank`;
+    : `${statisticName(run.statistic)} of each team, with its rank`;
 };
-$('save-sums').onclick = () => save(sumsBytes, 'quorvel.txt', 'text/plain');
-$('save-csv').onclick = async () => save(await table.csv(), partial ? 'quorvel-league-partial.csv'
-  : 'quorvel-league.csv', 'text/csv');
-$('save-players').onclick = () => {
-  const name = partial ? 'quorvel-players-partial.csv' : 'quorvel-players.csv';
-  playersCsv = (csv) => save(csv, name, 'text/csv');
-  worker.postMessage({
-    type: 'players-csv', pick: pick.id, run: shownRun, statistic: players.statistic(),
+// A save is of the run shown when it is clicked, and is dropped if another is shown by the
+// time its file is made.
+function saveOf(shown, name, made) {
+  Promise.resolve(made).then((bytes) => {
+    if (run === shown) save(bytes, shown.partial ? name.replace('.csv', '-partial.csv') : name, 'text/csv');
+  }, (error) => {
+    if (run === shown && !error.superseded) failed(error.message);
   });
-};
+}
+$('save-sums').onclick = () => save(run.sums, 'quorvel.txt', 'text/plain');
+$('save-csv').onclick = () => saveOf(run, 'quorvel-league.csv', table.csv());
+$('save-players').onclick = () => saveOf(run, 'quorvel-players.csv', pick.channel
+  .call('csv', { run: run.id, statistic: players.statistic() }).then(({ csv }) => csv));
 $('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
 
-// Messages of the results shown: the run's players, their order as asked and a team's rows.
-const results = {
-  players(data) {
-    players.show(data, statisticName(shownStatistic));
-    $('players-caption').textContent = `${statisticName(shownStatistic)} of every player, `
-      + 'with the rank of each';
-    $('save-players').disabled = data.count === 0;
-    times.toPlayers = performance.now() - clickedAt;
-    document.body.dataset.times = JSON.stringify(times);
-    document.body.dataset.players = 'ready';
-  },
-  order(data) {
-    players.ordered(data);
-    times.order = performance.now() - orderAsked;
-    document.body.dataset.times = JSON.stringify(times);
-    document.body.dataset.ordered = String(Number(document.body.dataset.ordered ?? 0) + 1);
-  },
-  slice(data) { players.sliced(data); },
-  'players-csv': (data) => {
-    playersCsv?.(data.csv);
-    playersCsv = null;
-  },
-  rows(data) { rows.show(data.team, data); },
-};
-
-// Messages of the last pick; a run's also of the run under way. Every other is dropped.
-const always = {
-  ready(data) {
-    const select = $('statistic');
-    data.statistics.forEach((name, i) => select.add(new Option(`${i + 1} - ${name}`, String(i + 1))));
-    select.value = '18';
-    ({ statistics } = data);
-    statisticColumns = data.columns;
-    table.setHeadings(data.statistics, data.columns);
-    ready = true;
-    offerRun();
-  },
-  teams(data) {
-    pick.teams = data.count;
-    pick.listFound = checkPicked($('check'), pick.paths, data);
-    if (beyondShown()) {
-      notice($('check'), `teams.dir lists ${counted(pick.teams, 'name')}, more than the page can `
-        + 'show: "Add it up" sums them all into quorvel.txt, to save, and shows the console, but '
-        + 'no sums table, league table or roster checks.');
-    }
-    offerRun();
-  },
-  want(data) {
-    if (data.all) pick.asked = true;
-    pick.reading.want(data.indexes);
-  },
-  failed(data) { failed(data.message); },
-};
-worker.onmessage = ({ data }) => {
-  if (data.pick !== undefined && data.pick !== pick.id) return;
-  if (data.run !== undefined && data.run > 0) {
-    if (data.run === during.run && during.handlers[data.type]) during.handlers[data.type](data);
-    else if (data.run === shownRun) results[data.type]?.(data);
-    return;
-  }
-  always[data.type]?.(data);
-};
-worker.onerror = (event) => {
-  event.preventDefault();
-  failed(event.message || 'the page\'s worker failed');
-};
-worker.postMessage({ type: 'init', glue });
+// The first worker compiles the engine and tells the menu's names; every pick's worker starts
+// from its module.
+const firstWorker = (() => {
+  const channel = channelOf(workerUrl, () => {});
+  return channel.call('init', { glue }).finally(() => channel.end());
+})();
+firstWorker.then((answer) => {
+  const select = $('statistic');
+  answer.statistics.forEach((name, i) => select.add(new Option(`${i + 1} - ${name}`, String(i + 1))));
+  select.value = '18';
+  Object.assign(engine, {
+    statistics: answer.statistics, columns: answer.columns, module: answer.module, ready: true,
+  });
+  table.setHeadings(answer.statistics, answer.columns);
+  offerRun();
+}, (error) => failed(error.message));

@@ -20,13 +20,13 @@ const BEFORE = 60;
 
 // Returns the players' table in table, which scrolls in view; room is the element between them.
 // filter: the input of words to narrow it by; count: where it says how many players it shows;
-// ask({by, down, words}) asks the worker for an order of the players, and rows(from, shown) for
-// the rows of view shown from from on; each answer, {count, all, shown, from, rows}, comes
-// back to show, ordered or sliced. clear() empties the table.
+// ask({by, down, words}) asks the worker for an order of the players, and rows(from, view) for
+// the rows of the worker's view from from on; each answer, {count, all, view, from, rows},
+// comes back to show, ordered or sliced. clear() empties the table.
 export function playersTable({
-  view, room, table, filter, count, ask, rows: askRows,
+  view: scroller, room, table, filter, count, ask, rows: askRows,
 }) {
-  let shown = -1;  // the worker's view of the players that is drawn, -1 for none
+  let view = -1;  // the worker's view of the players that is drawn, -1 for none
   let total = 0;
   let all = 0;
   let held = { from: 0, rows: [] };
@@ -35,7 +35,7 @@ export function playersTable({
   let down = true;
   let statistic = 'Value';
   let typing = 0;
-  const draw = rowsInView({ view, room, table });
+  const draw = rowsInView({ view: scroller, room, table });
 
   const rowOf = (at) => {
     const player = held.rows[at - held.from];
@@ -45,7 +45,7 @@ export function playersTable({
       for (let k = 0; k < COLUMNS.length; k++) cell(row, '');
       if (!asked) {
         asked = true;
-        askRows(Math.max(0, at - BEFORE), shown);
+        askRows(Math.max(0, at - BEFORE), view);
       }
       return row;
     }
@@ -64,7 +64,7 @@ export function playersTable({
     return row;
   };
   const took = (data) => {
-    ({ count: total, all, shown } = data);
+    ({ count: total, all, view } = data);
     held = { from: data.from, rows: data.rows };
     asked = false;
     count.textContent = total === all ? `${all.toLocaleString('en')} player${all === 1 ? '' : 's'}.`
@@ -83,7 +83,7 @@ export function playersTable({
     table.tHead.rows[0].cells[0].className = 'n';
   };
   const order = () => {
-    if (shown < 0) return;
+    if (view < 0) return;
     const { by, turned } = COLUMNS[column];
     ask({ by, down: turned ? !down : down, words: filter.value });
   };
@@ -103,24 +103,24 @@ export function playersTable({
       filter.disabled = false;
       heading();
       took(data);
-      view.scrollTop = 0;
+      scroller.scrollTop = 0;
       draw(total, rowOf);
     },
-    // The players in the order last asked for.
+    // The players in the order asked for; the worker answers orders in the order asked.
     ordered(data) {
       took(data);
-      view.scrollTop = 0;
+      scroller.scrollTop = 0;
       draw(total, rowOf);
     },
-    // Rows of the order drawn, as asked for.
+    // Rows of the view drawn, as asked for.
     sliced(data) {
-      if (data.shown !== shown) return;
+      if (data.view !== view) return;
       took(data);
       draw(total, rowOf);
     },
     clear() {
-      shown = -1;
-      took({ count: 0, all: 0, shown: -1, from: 0, rows: [] });
+      view = -1;
+      took({ count: 0, all: 0, view: -1, from: 0, rows: [] });
       count.textContent = '';
       filter.value = '';
       filter.disabled = true;

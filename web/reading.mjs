@@ -3,12 +3,13 @@
 // picked file fastest; the bytes go to the worker without a copy. And the picker's folder,
 // where the browser lets the page hold it, listed anew for every run.
 import { join } from './bytes.mjs';
+import { FIRST_READ } from './shared.mjs';
 
 // Reads at once: each waits mostly on the browser, so many, but few enough for a browser
 // allowed 1,024 open files. 96 read 10,000 rosters in two thirds of the time that 32 take.
 const READS_AT_ONCE = 96;
-// Bytes read of each file at first, as much as a roster's reader asks for first, and in all.
-const FIRST_READ = 65536;
+// Bytes read of each file at first (FIRST_READ, as much as a roster's reader asks for first),
+// and in all.
 const READ_AHEAD = 256 * 1024 * 1024;
 
 // Returns the first bytes of file, at least count where it holds them, and whether they are all
@@ -39,26 +40,30 @@ function joined(pieces) {
   return join(pieces);
 }
 
-// Returns the reader of files ([{path, file}] or [{path, handle}]), which hands what it reads to
-// send(items, buffers) in batches, the buffers to be moved: the reading before any run is as of
-// run 0. want(indexes) reads those files that have not been read, in order; fresh(run) makes
-// every file read so far be read again as of run, or only checked where its copy is kept,
-// since the browser fails a read of a file changed after its pick; done() tells how many of
-// the files wanted are read as of the last run, and of how many; stop() ends the reading at
-// once. Each item is {i, run, bytes, file, size, unreadable}: the first bytes, with the File
-// where it may be longer or its bytes are left out for room, and its size; or no bytes and no
-// File where only checked.
-export function readerOf(files, send, { onDone = () => {} } = {}) {
-  const asOf = new Float64Array(files.length).fill(-1);  // the run of the worker's copy
-  const kept = new Uint8Array(files.length);              // 1 once the worker has a copy
-  const queued = new Uint8Array(files.length);
+// Returns the reading of files ([{path, file}] or [{path, handle}]), which hands what it reads
+// to send(items, buffers) in batches, the buffers to be moved. Each file is read for a reading:
+// 0 before any run, else the id of the run or pass that wants it, run at first. want(indexes)
+// reads those files that have not been wanted, for the last run; fresh(as) makes every file
+// wanted so far be read again for the run as, where the worker's copy of the reading before
+// any run is only checked the first time (the browser fails a read of a file changed after its
+// pick), and read in full after; read(indexes, as) reads those files in full for as; done()
+// tells how many of the files wanted are read for the last run, and of how many; stop() ends
+// the reading at once. Each item is {i, as, bytes, file, size, unreadable}: the first bytes,
+// with the File where it may be longer or its bytes are left out for room, and its size; or no
+// bytes and no File where only checked.
+export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } = {}) {
+  const asOf = new Float64Array(files.length).fill(-1);  // the reading of the worker's copy
+  const need = new Float64Array(files.length).fill(-1);  // the reading each file is read for
+  const kept = new Uint8Array(files.length);              // 1 while the worker keeps a copy
   const inFlight = new Uint8Array(files.length);
   const wanted = new Uint8Array(files.length);
   const order = [];  // the files wanted, in the order wanted
   let queue = [];
   let next = 0;
   let reading = 0;
-  let run = 0;
+  let run = firstRun;
+  // A reading before any run may be checked for the first run; none after it.
+  let freshened = firstRun > 0;
   let room = READ_AHEAD;
   let stopped = false;
   let items = [];
@@ -77,8 +82,13 @@ export function readerOf(files, send, { onDone = () => {} } = {}) {
     for (const i of order) if (asOf[i] >= run) read++;
     return { read, of: order.length };
   };
-  const readOne = async (i, asOfRun) => {
-    const item = { i, run: asOfRun };
+  const enqueue = (i, as) => {
+    if (need[i] >= as) return;
+    need[i] = as;
+    queue.push(i);
+  };
+  const readOne = async (i, as) => {
+    const item = { i, as };
     try {
       const file = files[i].file ?? await files[i].handle.getFile();
       const first = await firstBytes(file, kept[i] || room < FIRST_READ ? 1 : FIRST_READ);
@@ -93,13 +103,13 @@ export function readerOf(files, send, { onDone = () => {} } = {}) {
           item.size = file.size;
         }
       }
-      kept[i] = 1;
+      kept[i] = as === 0 ? 1 : 0;
     } catch {
       item.unreadable = true;
       kept[i] = 0;
     }
     if (stopped) return;
-    asOf[i] = Math.max(asOf[i], asOfRun);
+    asOf[i] = Math.max(asOf[i], as);
     items.push(item);
     if (item.bytes) buffers.push(item.bytes.buffer);
     if (items.length >= 256) flush();
@@ -107,20 +117,16 @@ export function readerOf(files, send, { onDone = () => {} } = {}) {
       flushing = true;
       setTimeout(flush, 0);
     }
-    // Read before the run that came meanwhile: read, or checked, once more for it.
-    if (asOf[i] < run && !queued[i]) {
-      queued[i] = 1;
-      queue.push(i);
-    }
+    // Wanted meanwhile for a later reading: read, or checked, once more for it.
+    if (asOf[i] < need[i]) queue.push(i);
   };
   const pump = () => {
     while (!stopped && reading < READS_AT_ONCE && next < queue.length) {
       const i = queue[next++];
-      queued[i] = 0;
-      if (asOf[i] >= run || inFlight[i]) continue;
+      if (asOf[i] >= need[i] || inFlight[i]) continue;
       reading++;
       inFlight[i] = 1;
-      readOne(i, run).finally(() => {
+      readOne(i, need[i]).finally(() => {
         reading--;
         inFlight[i] = 0;
         pump();
@@ -141,17 +147,26 @@ export function readerOf(files, send, { onDone = () => {} } = {}) {
         if (wanted[i]) continue;
         wanted[i] = 1;
         order.push(i);
-        queued[i] = 1;
-        queue.push(i);
+        enqueue(i, run);
       }
       pump();
     },
-    fresh(asOfRun) {
-      run = asOfRun;
-      queue = queue.slice(next);
-      next = 0;
-      queue = [...order.filter((i) => !queued[i] && !inFlight[i]), ...queue];
-      for (const i of queue) queued[i] = 1;
+    fresh(as) {
+      run = as;
+      // The worker drops its copies once a run's passes end, so later runs read in full.
+      if (freshened) {
+        kept.fill(0);
+        room = READ_AHEAD;
+      }
+      freshened = true;
+      for (const i of order) enqueue(i, as);
+      pump();
+    },
+    read(indexes, as) {
+      for (const i of indexes) {
+        kept[i] = 0;
+        enqueue(i, as);
+      }
       pump();
     },
     done,

@@ -3,13 +3,10 @@
 // and the total, which is the team's sum.
 import { cell } from './table.mjs';
 import { named } from './notices.mjs';
+import { LAYOUT_LINES, LINE, UNREADABLE } from './shared.mjs';
 
-// A roster of more lines than this shows its players and the lines with findings only.
-const ALL_LINES = 200;
-// What the engine says a line that is no player is (RosterLine::Kind); any other kind is one of
-// too few values.
-const SEPARATOR = 0;
-const PAST_LAST = 2;
+// A roster of more lines than the engine lists (LAYOUT_LINES) shows its players and the lines
+// with findings only. What the engine says a line that is no player is: LINE.
 
 // Appends to body a row of the line's number and of cells, each a text or [text, numeric];
 // returns the row.
@@ -27,20 +24,21 @@ function lineRow(body, line, cells, className = '') {
 
 // Returns what a line that is no player was taken as.
 function whyNot({ kind, values }) {
-  if (kind === SEPARATOR) return 'the separator line, skipped';
-  if (kind === PAST_LAST) return 'not read: it comes after player 51, the last that a team holds, '
+  if (kind === LINE.separator) return 'the separator line, skipped';
+  if (kind === LINE.pastLastPlayer) return 'not read: it comes after player 51, the last that a team holds, '
     + 'and no line after it is read';
   return values === 0 ? 'a blank line' : `not a player: ${values} value${values === 1 ? '' : 's'}, `
     + 'and a player needs 19';
 }
 
 // Returns the team's rows, opened one team at a time. request(team) asks the worker for a
-// team's rows, which come back to show(team, data); markOf(team) tells of a sum that rests on a
-// column its roster lacks, {keys, text}, as in the sums; closed(team, where) hears that the
-// rows have closed, but for close(true). open(team, name, where, anchor, sum, statistic) opens
-// them after anchor, where naming the table whose button opened them, or closes them when open
-// there already.
-export function teamRows({ request, markOf, closed }) {
+// team's rows as its roster is now, and returns the promise of them (null when they no longer
+// belong to the run shown); markOf(team) tells of a sum that rests on a column its roster
+// lacks, {keys, text}, as in the sums; closed(team, where) hears that the rows have closed,
+// but for close(true); changedSincePick() whether a file that the browser refuses has changed
+// since its pick. open(team, name, where, anchor, sum, statistic) opens them after anchor,
+// where naming the table whose button opened them, or closes them when open there already.
+export function teamRows({ request, markOf, closed, changedSincePick }) {
   let opened = null;  // {team, where, panel, sum, statistic}
 
   // Closes the rows; quietly, when the page clears them with everything else.
@@ -79,14 +77,26 @@ export function teamRows({ request, markOf, closed }) {
       }
     };
     anchor.after(panel);
-    opened = { team, name, where, panel, sum, statistic, said };
+    const asked = { team, name, where, panel, sum, statistic, said };
+    opened = asked;
     heading.focus();
-    request(team);
+    // The answer is shown only in the panel that asked for it, while it is open.
+    request(team).then((answer) => {
+      if (opened === asked && answer) show(answer);
+    }, (error) => {
+      if (opened === asked && !error.superseded) said.textContent = `The roster could not be read (${error.message}).`;
+    });
   };
 
-  const show = (team, { status, rows }) => {
-    if (!opened || opened.team !== team) return;
-    const { panel, sum, statistic, said, name } = opened;
+  const show = ({ status, rows }) => {
+    const { team, panel, sum, statistic, said, name } = opened;
+    if (status === UNREADABLE) {
+      said.textContent = changedSincePick()
+        ? 'The browser could not read the roster: it has changed since it was picked. Pick the '
+          + 'folder again to see it as it is now, and run it again.'
+        : 'The roster could not be read: it may have been moved or deleted since the run.';
+      return;
+    }
     if (status !== 0) {
       said.textContent = 'The roster could not be opened: it may have been moved or deleted since '
         + 'the run.';
@@ -98,8 +108,8 @@ export function teamRows({ request, markOf, closed }) {
       if (!findingsAt.has(finding.line)) findingsAt.set(finding.line, []);
       findingsAt.get(finding.line).push(finding.what.map((piece, k) => (k % 2 ? named(piece) : piece)).join(''));
     }
-    // Past ALL_LINES lines only the players and the lines with findings are shown.
-    const all = rows.count <= ALL_LINES;
+    // Past LAYOUT_LINES lines only the players and the lines with findings are shown.
+    const all = rows.count <= LAYOUT_LINES;
     const entries = [{ line: 1, header: true }];
     for (const other of rows.lines) {
       if (all || findingsAt.has(other.line)) entries.push({ line: other.line, other });
@@ -151,7 +161,7 @@ export function teamRows({ request, markOf, closed }) {
         lineRow(body, null, [`Finding: ${what}`], 'finding').cells[1].colSpan = 4;
       }
     }
-    const past = rows.lines.find(({ kind }) => kind === PAST_LAST);
+    const past = rows.lines.find(({ kind }) => kind === LINE.pastLastPlayer);
     if (past && all && rows.count > past.line) {
       const rest = rows.count > past.line + 1 ? `lines ${past.line + 1} to ${rows.count}` : `line ${rows.count}`;
       lineRow(body, null, [`${rest}: not read either`]).cells[1].colSpan = 4;
@@ -174,9 +184,7 @@ export function teamRows({ request, markOf, closed }) {
 
   return {
     open,
-    show,
     close,
     isOpen: (team, where) => Boolean(opened && opened.team === team && opened.where === where),
-    team: () => (opened ? opened.team : -1),
   };
 }

@@ -1,7 +1,8 @@
 // The league table: every team against every statistic, sorted by any column, saved as CSV.
 // Only the rows in view, and a margin about them, are in the page; scrolling draws the others
 // as they come into view, so that a league of any size costs the page a screenful of rows.
-import { csvField, csvName, csvOf, lackedKeys, lackedText, STATISTICS } from './fields.mjs';
+import { csvField, csvName, csvOf, lackedKeys, lackedText } from './fields.mjs';
+import { STATISTICS } from './shared.mjs';
 
 // Rows drawn above and below those in view, so that a quick scroll shows no gap.
 const MARGIN = 30;

@@ -13,14 +13,17 @@ target_link_options(quorvel-engine PRIVATE
 set_target_properties(quorvel-engine PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 set(web_sources page.html page.css page.mjs worker.js engine.mjs bytes.mjs console.mjs table.mjs reading.mjs
-  notices.mjs players.mjs rows.mjs fields.mjs)
+  notices.mjs players.mjs rows.mjs fields.mjs store.mjs passes.mjs channel.mjs)
+set(shared_headers ${PROJECT_SOURCE_DIR}/roster/roster.h ${PROJECT_SOURCE_DIR}/stats/statistics.h
+  ${PROJECT_SOURCE_DIR}/app/run.h)
 list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/web/)
 find_program(QUORVEL_WEB_PYTHON NAMES python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quorvel.html
   COMMAND ${QUORVEL_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_page.py
           ${PROJECT_SOURCE_DIR}/web $<TARGET_FILE:quorvel-engine> ${PROJECT_VERSION}
           ${PROJECT_BINARY_DIR}/quorvel.html
-  DEPENDS quorvel-engine ${web_sources} ${PROJECT_SOURCE_DIR}/tools/make_page.py
+  DEPENDS quorvel-engine ${web_sources} ${shared_headers} ${PROJECT_SOURCE_DIR}/tools/make_page.py
+          ${PROJECT_SOURCE_DIR}/tools/shared_module.py
   VERBATIM)
 # The command line's modules, beside the glue they load.
 set(cli_modules cli.mjs engine.mjs bytes.mjs)

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Writes shared.mjs, the constants that the page's scripts share with the engine, read from the
+engine's own headers, so that the two sides cannot part: the widths that the reader keeps of a
+name and a nationality, its first read, the lines that a roster's layout lists, the bytes that
+quote a token in a finding, and the kinds of a finding and of a line that is no player, and the status of a pass that
+stopped at a roster it could not read.
+
+usage: shared_module.py SOURCE_ROOT OUTPUT
+"""
+
+import re
+import sys
+
+# The header, the C++ name and the page's name of each number.
+NUMBERS = (
+    ("roster/roster.h", "kNameWidth", "NAME_WIDTH"),
+    ("roster/roster.h", "kNatWidth", "NAT_WIDTH"),
+    ("roster/roster.h", "kReadChunk", "FIRST_READ"),
+    ("roster/roster.h", "kLayoutLines", "LAYOUT_LINES"),
+    ("roster/roster.h", "kMaxPlayers", "MAX_PLAYERS"),
+    ("stats/statistics.h", "kStatisticCount", "STATISTICS"),
+    ("app/run.h", "kUnreadable", "UNREADABLE"),
+)
+CHARACTERS = (("roster/roster.h", "kQuoteStart", "QUOTE_START"),
+              ("roster/roster.h", "kQuoteEnd", "QUOTE_END"))
+# The enumerations: the header, the struct that holds "enum Kind" and the page's name.
+KINDS = (("roster/roster.h", "RosterFinding", "FINDING"), ("roster/roster.h", "RosterLine", "LINE"))
+
+
+def text_of(root, header):
+    with open(f"{root}/{header}", encoding="utf-8") as f:
+        return f.read()
+
+
+def number(text, name):
+    found = re.search(rf"constexpr [\w:]+ {name} = (\d+);", text)
+    if not found:
+        sys.exit(f"shared_module.py: no number {name}")
+    return int(found.group(1))
+
+
+def character(text, name):
+    found = re.search(rf"constexpr char {name} = '\\x([0-9a-fA-F]{{2}})';", text)
+    if not found:
+        sys.exit(f"shared_module.py: no character {name}")
+    return int(found.group(1), 16)
+
+
+def kinds(text, struct):
+    """The enumerators of struct's "enum Kind", as camelCase names to their values from 0."""
+    found = re.search(rf"struct {struct} {{\s*enum Kind : [\w:]+ {{(.*?)}};", text, flags=re.S)
+    if not found:
+        sys.exit(f"shared_module.py: no enum Kind in {struct}")
+    names = re.findall(r"^\s*k(\w+),", found.group(1), flags=re.M)
+    return {name[0].lower() + name[1:]: value for value, name in enumerate(names)}
+
+
+def module(root):
+    lines = ["// Made by tools/shared_module.py from the engine's headers; not to be edited."]
+    for header, name, page_name in NUMBERS:
+        lines.append(f"export const {page_name} = {number(text_of(root, header), name)};")
+    for header, name, page_name in CHARACTERS:
+        lines.append(f"export const {page_name} = {character(text_of(root, header), name)};")
+    for header, struct, page_name in KINDS:
+        values = ", ".join(f"{k}: {v}" for k, v in kinds(text_of(root, header), struct).items())
+        lines.append(f"export const {page_name} = {{ {values} }};")
+    return "\n".join(lines) + "\n"
+
+
+if __name__ == "__main__":
+    with open(sys.argv[2], "w", encoding="utf-8", newline="\n") as out:
+        out.write(module(sys.argv[1]))

@@ -1,0 +1,385 @@
+// The engine's passes over a pick, for the page's worker, and the parsers of what they write:
+// the count of the team list's names, the run with its league table and players, the roster
+// checks, a team's rows, and the menu's names and columns. Each pass reads the pick's files as
+// the page has read them for it (filesFor), and ends when it is no longer wanted.
+/* global createQuorvel */
+import { join, shownLine, shownStart } from './bytes.mjs';
+import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
+import {
+  FINDING, NAME_WIDTH, NAT_WIDTH, QUOTE_END, QUOTE_START, STATISTICS, UNREADABLE,
+} from './shared.mjs';
+import { byteList, linesOf, playersReader } from './store.mjs';
+
+// Names that open nothing, named to the page before a run, and roster findings listed.
+const SHOWN_UNMATCHED = 20;
+const SHOWN_FINDINGS = 500;
+// Milliseconds that the roster checks run before they let the worker answer the page.
+const CHECKS_SLICE_MS = 50;
+// Bytes held of each of the last lines of a run's output.
+const HELD = 4096;
+
+// The error of a pass that is no longer wanted: a newer request of its kind has come.
+export class Superseded extends Error {
+  constructor() {
+    super('superseded by a newer request');
+  }
+}
+
+// Returns a line's bytes split at its first count spaces.
+function fields(line, count) {
+  const parts = [];
+  let start = 0;
+  for (let k = 0; k < count; k++) {
+    const end = line.indexOf(32, start);
+    if (end < 0) break;
+    parts.push(line.subarray(start, end));
+    start = end + 1;
+  }
+  parts.push(line.subarray(start));
+  return parts;
+}
+
+// Returns the number that a field of the engine's writes.
+const numberOf = (bytes) => Number(shownLine(bytes));
+
+// Keeps the last count lines of a run's output, each its first HELD bytes and its length, so
+// that the page can say what a failed run stopped at, however long the line.
+function lastLines(count) {
+  const lines = [];
+  let held = [];
+  let heldSize = 0;
+  let length = 0;
+  // Decoded only when asked for: a run writes a line for every team.
+  const shown = ({ pieces, size }) => ({ text: shownStart(join(pieces), size), length: size });
+  return {
+    write(bytes) {
+      for (let start = 0; ;) {
+        const end = bytes.indexOf(10, start);
+        const part = bytes.subarray(start, end < 0 ? bytes.length : end);
+        const kept = part.subarray(0, HELD - heldSize);
+        held.push(kept);
+        heldSize += kept.length;
+        length += part.length;
+        if (end < 0) return;
+        lines.push({ pieces: held, size: length });
+        if (lines.length > count) lines.shift();
+        held = [];
+        heldSize = 0;
+        length = 0;
+        start = end + 1;
+      }
+    },
+    lines: () => [...lines, { pieces: held, size: length }].slice(-count).map(shown),
+  };
+}
+
+// A picked file as the engine reads it: what the page handed over, and past it the File, a
+// slice at a time, synchronously, as a worker may. The browser fails a read of a file changed
+// since its pick.
+const fileReader = new FileReaderSync();
+function fileOf(entry) {
+  return {
+    path: entry.path,
+    get size() { return entry.size; },
+    read(at, count) {
+      if (entry.unreadable) throw new Error(`${entry.path} cannot be read`);
+      const { bytes, file } = entry;
+      if (bytes && (at + count <= bytes.length || !file)) return bytes.subarray(at, at + count);
+      return new Uint8Array(fileReader.readAsArrayBuffer(file.slice(at, at + count)));
+    },
+  };
+}
+
+// Returns the pick's files as a pass reads them, as of reading as: file i, where waits(i), is
+// first read for it by the page, which ask(indexes) asks for. A pass that is no longer wanted
+// (wanted() false) ends at its next wait.
+function filesFor(pick, as, { ask, wanted, waits = () => true }) {
+  return {
+    files: pick.files.map(fileOf),
+    index: pick.index,
+    wait(i) {
+      if (!wanted()) return Promise.reject(new Superseded());
+      if (pick.files[i].run >= as || !waits(i)) return null;
+      ask([i]);
+      return new Promise((resolve, reject) => {
+        pick.waiting.push({ i, as, resolve, reject });
+      });
+    },
+  };
+}
+
+// Output goes to the page in batches, a few a second, as a long run makes it.
+function batcher(send) {
+  let pieces = [];
+  let last = 0;
+  const flush = () => {
+    if (pieces.length === 0) return;
+    const bytes = join(pieces);
+    pieces = [];
+    send(bytes);
+  };
+  const write = (bytes) => {
+    pieces.push(bytes);
+    const now = performance.now();
+    if (now - last > 50) {
+      last = now;
+      flush();
+    }
+  };
+  return { write, flush };
+}
+
+// The program's standard input: text, then its end.
+function answered(text) {
+  const bytes = new TextEncoder().encode(text);
+  let given = false;
+  return inputOf(() => {
+    if (given) return new Uint8Array(0);
+    given = true;
+    return bytes;
+  });
+}
+
+// Runs the engine with args over files, with text as its input, and returns its status, with
+// its output whole.
+async function engineOutput(engine, picked, args, text = '') {
+  const pieces = [];
+  const result = await runEngine({
+    factory: createQuorvel, wasm: engine.wasm, picked, args, input: answered(text),
+    write: (bytes) => pieces.push(bytes),
+  });
+  return { ...result, output: join(pieces) };
+}
+
+// Returns the league table that the engine wrote, a line "\n<team> <25 sums> <keys lacking>"
+// for each team, as names, the sums in one array, a row of 25 a team, and the keys. The sums
+// are read straight from the bytes, so that a big league makes no string for each of them.
+export function tableOf(bytes) {
+  const names = [];
+  const lacking = [];
+  let teams = 0;
+  for (let at = bytes ? bytes.indexOf(10) : -1; at >= 0; at = bytes.indexOf(10, at + 1)) teams++;
+  const values = new Float64Array(teams * STATISTICS);
+  for (let start = 1; bytes && start < bytes.length;) {
+    let end = bytes.indexOf(10, start);
+    if (end < 0) end = bytes.length;
+    let at = bytes.indexOf(32, start);
+    const row = names.length * STATISTICS;
+    names.push(shownLine(bytes.subarray(start, at)));
+    for (let k = 0; k < STATISTICS; k++) {
+      at++;
+      const negative = bytes[at] === 45;
+      if (negative) at++;
+      let value = 0;
+      for (; bytes[at] >= 48 && bytes[at] <= 57; at++) value = value * 10 + bytes[at] - 48;
+      values[row + k] = negative ? -value : value;
+    }
+    lacking.push(String.fromCharCode(...bytes.subarray(at + 1, end)));
+    start = end + 1;
+  }
+  return { names, values, lacking };
+}
+
+// One run gives both the sums and the league table of every statistic, so that the table holds
+// exactly the teams of the run, each roster read once; without table, the sums alone. Returns
+// what the page shows of it, the buffers to move with that, and a function that gives the
+// store of its players.
+export async function runPass(engine, pick, { id, statistic, table }, { ask, wanted, output }) {
+  const out = batcher(output);
+  const last = lastLines(3);
+  const started = performance.now();
+  const reader = table ? playersReader(pick.teams ?? 0) : null;
+  // The table is about 150 bytes a team.
+  const tableBytes = table ? byteList(160 * (pick.teams ?? 0)) : null;
+  const result = await runEngine({
+    factory: createQuorvel, wasm: engine.wasm, picked: filesFor(pick, id, { ask, wanted }),
+    args: table ? ['--league-table', TABLE, PLAYERS] : [], input: answered(`${statistic}\n`),
+    sinks: table ? {
+      [TABLE]: (bytes) => tableBytes.add(bytes),
+      [PLAYERS]: (bytes) => reader.write(bytes),
+    } : {},
+    write: (bytes) => {
+      last.write(bytes);
+      out.write(bytes);
+    },
+  });
+  out.flush();
+  const { names, values, lacking } = tableOf(table ? tableBytes.bytes() : null);
+  // Sums that the page only saves go as a Blob, which costs the page neither a copy nor memory.
+  const sums = table || result.sums === null ? result.sums : new Blob([result.sums]);
+  // The sums to show are the table's column of the statistic, so that the page reads no text.
+  const column = new Float64Array(names.length);
+  for (let team = 0; team < names.length; team++) {
+    column[team] = values[team * STATISTICS + statistic - 1];
+  }
+  const moved = [column.buffer, values.buffer];
+  if (sums instanceof Uint8Array) moved.push(sums.buffer);
+  return {
+    shown: {
+      status: result.status, sums, names, column, values, lacking, unreadable: result.unreadable,
+      last: last.lines(), times: { sum: performance.now() - started, sumRan: result.ran },
+    },
+    moved,
+    // The players are put in order only once the page has what it shows first.
+    players: reader && (() => reader.done(names, lacking, engine.columns[statistic - 1] ?? [])),
+  };
+}
+
+// One finding of the engine's, "<line> <kind> <what>": its words, each token that they quote
+// decoded apart.
+function findingOf(at, kind, what) {
+  const finding = { line: numberOf(at), kind: numberOf(kind), what: [] };
+  for (let start = 0, quoted = false; start <= what.length; quoted = !quoted) {
+    let end = what.indexOf(quoted ? QUOTE_END : QUOTE_START, start);
+    if (end < 0) end = what.length;
+    finding.what.push(shownLine(what.subarray(start, end)));
+    start = end + 1;
+  }
+  return finding;
+}
+
+// Returns how the reader takes a roster, from the engine's lines of it (see --roster-lines): the
+// header's names with their keys, the players, the other lines, the findings, the count of
+// lines and the sum.
+export function rowsOf(bytes) {
+  const rows = { header: 0, names: [], players: [], lines: [], findings: [], count: 0, sum: 0 };
+  for (const line of linesOf(bytes)) {
+    const type = String.fromCharCode(line[0] ?? 0);
+    const rest = line.subarray(2);
+    if (type === 'H') rows.header = numberOf(rest);
+    if (type === 'N') {
+      const [key, name] = fields(rest, 1);
+      rows.names.push({ key: shownLine(key), name: shownLine(name) });
+    }
+    if (type === 'P') {
+      const [at, value, nat, name] = fields(rest, 3);
+      rows.players.push({
+        line: numberOf(at), value: numberOf(value),
+        nat: shownStart(nat, nat.length >= NAT_WIDTH ? nat.length + 1 : nat.length),
+        name: shownStart(name, name.length >= NAME_WIDTH ? name.length + 1 : name.length),
+      });
+    }
+    if (type === 'L') {
+      const [at, kind, values] = fields(rest, 2).map(numberOf);
+      rows.lines.push({ line: at, kind, values });
+    }
+    if (type === 'F') rows.findings.push(findingOf(...fields(rest, 2)));
+    if (type === 'T') [rows.count, rows.sum] = fields(rest, 1).map(numberOf);
+  }
+  return rows;
+}
+
+// How the reader takes the roster of the list's team-th name as it is now: the team list and
+// the roster are read anew for it.
+export async function rowsPass(engine, pick, { id, team, statistic }, { ask, wanted }) {
+  const result = await engineOutput(engine, filesFor(pick, id, { ask, wanted }),
+    ['--roster-lines', String(team), String(statistic)]);
+  return { status: result.status, rows: rowsOf(result.output) };
+}
+
+// Returns the roster checks' findings from the engine's lines "<team> <line> <kind> <what>", as
+// the page shows them: the first of them, {team, line, kind, what} each, how many there are, in
+// how many rosters they may make a sum wrong, in how many others the header only names columns
+// that are ignored, and all of them as text. The file's name, the words and each token that
+// they quote are decoded apart, as each may be in its own encoding.
+export function findingsOf(bytes) {
+  const wrong = new Set();
+  const ignored = new Set();
+  const findings = linesOf(bytes).filter((line) => line.length > 0).map((line) => {
+    const [team, at, kind, what] = fields(line, 3);
+    const finding = { team: shownLine(team), ...findingOf(at, kind, what) };
+    // Header names that are no key make no sum wrong: their columns are ignored.
+    (finding.kind === FINDING.unknownName ? ignored : wrong).add(finding.team);
+    return finding;
+  });
+  const all = findings.map(({ team, line, what }) => `${team}, line ${line}: ${what.join('')}\n`);
+  return {
+    findings: findings.slice(0, SHOWN_FINDINGS), count: findings.length, wrong: wrong.size,
+    ignoring: [...ignored].filter((team) => !wrong.has(team)).length,
+    all: new Blob(all, { type: 'text/plain' }),
+  };
+}
+
+// The roster library's checks of every roster of run, over the bytes that the run read. The
+// pass pauses at a roster now and then, so that a sort, a scroll or a save of the players,
+// asked for meanwhile, need not wait for its end; a newer run ends it there. It stops at a
+// roster that could not be read, as the run did, with no finding of it.
+export async function checksPass(engine, pick, run, { ask, wanted }) {
+  const picked = filesFor(pick, run, { ask, wanted });
+  const { wait } = picked;
+  let running = performance.now();
+  picked.wait = (i) => {
+    const until = wait(i);
+    if (until || performance.now() - running < CHECKS_SLICE_MS) return until;
+    return new Promise((resume, stop) => {
+      setTimeout(() => {
+        if (!wanted()) stop(new Superseded());
+        running = performance.now();
+        resume();
+      }, 0);
+    });
+  };
+  const result = await engineOutput(engine, picked, ['--check-rosters']);
+  return { ...findingsOf(result.output), stopped: result.status === UNREADABLE };
+}
+
+// Returns the picked files' names that the team list has split at their spaces, {whole,
+// parts} each, from its names that open nothing (at: each one's place in the list): two to four
+// neighbours that, joined by a space, are a picked file's path, matched as the engine matches
+// letter case.
+function splitNames(pick, unmatched) {
+  const paths = new Set(pick.files.map(({ path }) => path.toLowerCase()));
+  const split = [];
+  for (let i = 0; i < unmatched.length && split.length < SHOWN_UNMATCHED; i++) {
+    for (let n = 2; n <= 4 && i + n <= unmatched.length; n++) {
+      const parts = unmatched.slice(i, i + n);
+      if (parts.some((part, k) => part.at !== parts[0].at + k)) break;
+      const whole = parts.map(({ name }) => name).join(' ');
+      if (paths.has(whole.replaceAll('\\', '/').toLowerCase())) {
+        split.push({ whole, parts: parts.map(({ name }) => name) });
+        i += n - 1;
+        break;
+      }
+    }
+  }
+  return split;
+}
+
+// Counts the names of the team list, as the program's own list reader finds them (count null
+// when it cannot be read), with the first names that open nothing, {name, length} each, how
+// many do, and the picked files' names that the list's white space splits; and the indexes of
+// the rosters that they open, in order. The list is the first file the pass opens, and the only
+// one it reads.
+export async function surveyPass(engine, pick, { ask, wanted }) {
+  let opens = 0;
+  const picked = filesFor(pick, 0, { ask, wanted, waits: () => opens++ === 0 });
+  const surveyed = await engineOutput(engine, picked, ['--survey-teams']);
+  const lines = linesOf(surveyed.output);
+  const count = surveyed.status === 0 ? numberOf(lines.pop()) : null;
+  const unmatched = count === null ? [] : lines.map((line) => {
+    const [at, length, name] = fields(line, 2);
+    return { at: numberOf(at), length: numberOf(length), name: shownStart(name, numberOf(length)) };
+  });
+  return {
+    count,
+    unmatched: unmatched.slice(0, SHOWN_UNMATCHED).map(({ name, length }) => ({ name, length })),
+    unmatchedCount: unmatched.length,
+    split: splitNames(pick, unmatched),
+    opened: [...new Set(surveyed.opened)],
+  };
+}
+
+// The menu's statistic names, as the program shows them: a run over an empty league; and the
+// keys of the columns that each statistic reads.
+export async function menuPass(engine) {
+  const empty = [fileOfBytes('teams.dir', new Uint8Array(0))];
+  const menu = await engineOutput(engine, { files: empty, index: indexPaths(['teams.dir']) }, [],
+    '1\n');
+  const listed = await engineOutput(engine, { files: [], index: indexPaths([]) },
+    ['--statistic-columns']);
+  const statistics = [...new TextDecoder().decode(menu.output).matchAll(/\n *(\d+) - ([^\n]*)/g)]
+    .map((m) => m[2]);
+  const columns = new TextDecoder().decode(listed.output).split('\n').slice(0, STATISTICS)
+    .map((line) => (line.trim() === '-' ? [] : line.trim().split(',')));
+  return { statistics, columns };
+}

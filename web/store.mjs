@@ -1,0 +1,355 @@
+// The players' store: every player of a run read from the engine's lines, as typed arrays and
+// joined texts, and what the page asks of them: an order by any column, a filter by words, the
+// rows of a view and its CSV. Pure functions over the store, which only keep the sorts they
+// make for later; tested under node.
+import { join, shownLine, utf8, wholeCharacters } from './bytes.mjs';
+import { csvField, csvName, csvOf, lackedKeys, lackedText } from './fields.mjs';
+import { NAME_WIDTH, NAT_WIDTH } from './shared.mjs';
+
+// Players' rows sent to the page at a time, for those in view and about them.
+export const PLAYER_ROWS = 240;
+
+// Returns the lines of a text of the program's, as bytes.
+export function linesOf(bytes) {
+  const lines = [];
+  for (let start = 0; ;) {
+    const end = bytes.indexOf(10, start);
+    lines.push(bytes.subarray(start, end < 0 ? bytes.length : end));
+    if (end < 0) return lines;
+    start = end + 1;
+  }
+}
+
+
+// A growing list of bytes, room for expected at first. A field of a line goes in byte by byte,
+// so that a player's fields make no object each.
+export function byteList(expected) {
+  let bytes = new Uint8Array(Math.max(65536, expected));
+  let size = 0;
+  const room = (more) => {
+    if (size + more <= bytes.length) return;
+    const larger = new Uint8Array(Math.max(2 * bytes.length, size + more));
+    larger.set(bytes.subarray(0, size));
+    bytes = larger;
+  };
+  return {
+    // Bytes [start, end) of from, and a line break after them.
+    pushLine(from, start, end) {
+      room(end - start + 1);
+      for (let at = start; at < end; at++) bytes[size++] = from[at];
+      bytes[size++] = 10;
+    },
+    // All of from, as it is.
+    add(from) {
+      room(from.length);
+      bytes.set(from, size);
+      size += from.length;
+    },
+    clear() {
+      size = 0;
+    },
+    bytes: () => bytes.subarray(0, size),
+  };
+}
+
+// A growing list of numbers in a typed array of Type, room for expected at first; take() gives
+// them, in an array of their size unless that is near enough.
+function numberList(Type, expected) {
+  let numbers = new Type(Math.max(1024, expected));
+  let size = 0;
+  return {
+    push(n) {
+      if (size === numbers.length) {
+        const more = new Type(2 * numbers.length);
+        more.set(numbers);
+        numbers = more;
+      }
+      numbers[size++] = n;
+    },
+    take: () => (size > 0.8 * numbers.length ? numbers.subarray(0, size) : numbers.slice(0, size)),
+    get length() { return size; },
+  };
+}
+
+// Returns the text of fields joined, each ended by a line break, as the page shows names, and
+// where each starts, one more for the end.
+function textsOf(joined, count) {
+  let text;
+  try {
+    text = utf8.decode(joined);
+  } catch {
+    // Some field is not UTF-8: each is shown as its own.
+    text = `${linesOf(joined.subarray(0, Math.max(0, joined.length - 1))).map(shownLine).join('\n')}\n`;
+  }
+  const starts = new Int32Array(count + 1);
+  for (let i = 0, found = -1; i < count; i++) {
+    starts[i] = found + 1;
+    found = text.indexOf('\n', found + 1);
+  }
+  starts[count] = text.length;
+  return { text, starts };
+}
+
+// Returns a reader of the players that the engine writes for a list of teams names, a line
+// "<team> <line> <addend> <nat> <name>" each, a piece at a time as they come, so that the run's
+// output is never held whole: write(piece) takes the next piece; done(teamNames, lacking, keys)
+// returns them, as arrays: each one's team, line, value, whether that rests on a column that
+// its roster lacks (lacking: each team's keys lacked, as the table gives them; keys: those that
+// the statistic reads), its rank among the others (0 for none) and the order of the ranks; and
+// the names and nationalities as texts joined, with where each starts.
+export function playersReader(teams) {
+  // A typical team has some 30 players.
+  const expected = 32 * teams;
+  const team = numberList(Int32Array, expected);
+  const line = numberList(Int32Array, expected);
+  const value = numberList(Float64Array, expected);
+  const names = byteList(12 * expected);
+  const nats = byteList(4 * expected);
+  // The start of a line that the last piece cut, to be read with the rest of it: each piece
+  // is only a view of the run's memory.
+  const cut = byteList(256);
+  // A field of width bytes may end in a character that the reader cut, which goes.
+  const field = (list, bytes, from, to, width) => {
+    list.pushLine(bytes, from, from + (to - from >= width ? wholeCharacters(bytes, from, to) : to - from));
+  };
+  // Reads the whole lines of bytes from from on, and returns where the first line that is not
+  // whole starts.
+  const lines = (bytes, from) => {
+    let at = from;
+    const number = () => {
+      const negative = bytes[at] === 45;
+      if (negative) at++;
+      let n = 0;
+      for (; bytes[at] >= 48 && bytes[at] <= 57; at++) n = n * 10 + bytes[at] - 48;
+      at++;
+      return negative ? -n : n;
+    };
+    for (let end = bytes.indexOf(10, at); end >= 0; end = bytes.indexOf(10, at)) {
+      team.push(number());
+      line.push(number());
+      value.push(number());
+      const space = bytes.indexOf(32, at);
+      field(nats, bytes, at, space, NAT_WIDTH);
+      field(names, bytes, space + 1, end, NAME_WIDTH);
+      at = end + 1;
+    }
+    return at;
+  };
+  return {
+    write(piece) {
+      let at = 0;
+      if (cut.bytes().length > 0) {
+        const end = piece.indexOf(10);
+        at = end < 0 ? piece.length : end + 1;
+        cut.add(piece.subarray(0, at));
+        if (end < 0) return;
+        lines(cut.bytes(), 0);
+        cut.clear();
+      }
+      cut.add(piece.subarray(lines(piece, at)));
+    },
+    done(teamNames, lacking, keys) {
+      const count = team.length;
+      // What a value of each team's rests on, where its roster lacks a column that it reads.
+      const marks = lacking.map((keysLacking) => {
+        const lackedHere = lackedKeys(keysLacking, keys);
+        return { keys: lackedHere.join(','), text: lackedHere.length > 0 ? lackedText(lackedHere, keysLacking) : '' };
+      });
+      const teams = team.take();
+      const values = value.take();
+      const lacked = new Uint8Array(count);
+      for (let i = 0; i < count; i++) lacked[i] = marks[teams[i]]?.keys ? 1 : 0;
+      const nameTexts = textsOf(names.bytes(), count);
+      const natTexts = textsOf(nats.bytes(), count);
+      const players = {
+        team: teams, line: line.take(), value: values, lacked, names: nameTexts.text,
+        nameAt: nameTexts.starts, nats: natTexts.text, natAt: natTexts.starts, teamNames, marks,
+        keyed: {},
+      };
+      // Highest first; a value that rests on a missing column is no real value, and goes last.
+      players.order = sortedBy(players, 'value', true);
+      players.rank = new Int32Array(count);
+      for (let k = 0, previous = -1; k < count; k++) {
+        const i = players.order[k];
+        if (lacked[i]) continue;
+        players.rank[i] = previous >= 0 && values[previous] === values[i] ? players.rank[previous] : k + 1;
+        previous = i;
+      }
+      return players;
+    },
+  };
+}
+
+// Returns the lower case of a text of names joined, and where each name starts in it: lower
+// case may be longer than a name's own letters, and then each name is lowered apart.
+function lowered(text, starts) {
+  const lower = text.toLowerCase();
+  if (lower.length === text.length) return { text: lower, starts };
+  const count = starts.length - 1;
+  const list = Array.from({ length: count }, (_, i) => text.slice(starts[i], starts[i + 1]).toLowerCase());
+  const at = new Int32Array(count + 1);
+  list.forEach((name, i) => { at[i + 1] = at[i] + name.length; });
+  return { text: list.join(''), starts: at };
+}
+
+// Compares the a-th and b-th of the names joined in text, in code point order; each ends in a
+// line break, which sorts before any character.
+function compareIn(text, starts, a, b) {
+  for (let i = starts[a], j = starts[b]; ; i++, j++) {
+    const x = text.charCodeAt(i);
+    const y = text.charCodeAt(j);
+    if (x !== y) return x - y;
+    if (x === 10) return 0;
+  }
+}
+
+// Returns the place of each player by its name in text (starts: where each begins; low: the
+// same lowered), letter case aside first, equal names sharing one; the names are compared where
+// they stand, so that the sort makes no string.
+function placesOf(text, starts, low) {
+  const count = starts.length - 1;
+  const compare = (a, b) => compareIn(low.text, low.starts, a, b) || compareIn(text, starts, a, b);
+  const byText = Int32Array.from({ length: count }, (_, i) => i).sort(compare);
+  const places = new Int32Array(count);
+  for (let k = 1; k < count; k++) {
+    const i = byText[k];
+    places[i] = places[byText[k - 1]] + (compare(byText[k - 1], i) === 0 ? 0 : 1);
+  }
+  return places;
+}
+
+// Returns the list's order sorted by keys (whole numbers from 0 below kinds), ties in list
+// order, counted rather than compared.
+function countedOrder(keys, kinds) {
+  const starts = new Int32Array(kinds + 1);
+  for (let i = 0; i < keys.length; i++) starts[keys[i] + 1]++;
+  for (let k = 1; k <= kinds; k++) starts[k] += starts[k - 1];
+  const order = new Int32Array(keys.length);
+  for (let i = 0; i < keys.length; i++) order[starts[keys[i]]++] = i;
+  return order;
+}
+
+// Players at most, and values at most, that a sort by value packs with each player's place into
+// one number, which sorts with no comparison of its own.
+const PACKED_PLAYERS = 2 ** 21;
+const PACKED_VALUES = 2 ** 30;
+
+// Returns the players' order by column (value, player, nat or team), down or up; ties keep the
+// list's order, and values that rest on a missing column go last either way.
+function sortedBy(players, column, down) {
+  const { team, value, lacked } = players;
+  const count = team.length;
+  if (column === 'value') {
+    const sign = down ? -1 : 1;
+    let packs = count < PACKED_PLAYERS;
+    for (let i = 0; i < count && packs; i++) packs = Math.abs(value[i]) < PACKED_VALUES;
+    if (packs) {
+      const keys = new Float64Array(count);
+      for (let i = 0; i < count; i++) {
+        keys[i] = (lacked[i] * 2 * PACKED_VALUES + sign * value[i] + PACKED_VALUES) * PACKED_PLAYERS + i;
+      }
+      keys.sort();
+      const order = new Int32Array(count);
+      for (let k = 0; k < count; k++) order[k] = keys[k] % PACKED_PLAYERS;
+      return order;
+    }
+    return Int32Array.from({ length: count }, (_, i) => i)
+      .sort((a, b) => lacked[a] - lacked[b] || sign * (value[a] - value[b]) || a - b);
+  }
+  const { keyed } = players;
+  if (!keyed[column]) {
+    if (column === 'team') {
+      const collator = new Intl.Collator();
+      const byName = players.teamNames.map((_, t) => t)
+        .sort((a, b) => collator.compare(players.teamNames[a], players.teamNames[b]));
+      const places = new Int32Array(players.teamNames.length);
+      byName.forEach((t, k) => {
+        const same = k > 0 && collator.compare(players.teamNames[byName[k - 1]], players.teamNames[t]) === 0;
+        places[t] = k > 0 ? places[byName[k - 1]] + (same ? 0 : 1) : 0;
+      });
+      keyed.team = new Int32Array(count);
+      for (let i = 0; i < count; i++) keyed.team[i] = places[team[i]];
+    } else if (column === 'player') {
+      players.lowNames ??= lowered(players.names, players.nameAt);
+      keyed.player = placesOf(players.names, players.nameAt, players.lowNames);
+    } else {
+      keyed.nat = placesOf(players.nats, players.natAt, lowered(players.nats, players.natAt));
+    }
+    keyed.kinds = keyed.kinds ?? {};
+    let most = 0;
+    for (let i = 0; i < count; i++) most = Math.max(most, keyed[column][i]);
+    keyed.kinds[column] = most + 1;
+  }
+  const kinds = keyed.kinds[column];
+  let places = keyed[column];
+  if (down) {
+    places = new Int32Array(count);
+    for (let i = 0; i < count; i++) places[i] = kinds - 1 - keyed[column][i];
+  }
+  return countedOrder(places, kinds);
+}
+
+// Returns the players in order whose name or team holds words, letter case aside.
+function filtered(players, order, words) {
+  const wanted = words.trim().toLowerCase();
+  if (wanted === '') return order;
+  const count = players.team.length;
+  const teams = Uint8Array.from(players.teamNames, (name) => (name.toLowerCase().includes(wanted) ? 1 : 0));
+  players.lowNames ??= lowered(players.names, players.nameAt);
+  const { text, starts } = players.lowNames;
+  const named = new Uint8Array(count);
+  for (let at = text.indexOf(wanted); at >= 0;) {
+    // The player whose name holds the match: the last whose start is not after it.
+    let low = 0;
+    let high = count - 1;
+    while (low < high) {
+      const mid = (low + high + 1) >> 1;
+      if (starts[mid] <= at) low = mid;
+      else high = mid - 1;
+    }
+    named[low] = 1;
+    at = text.indexOf(wanted, Math.max(at + 1, starts[low + 1]));
+  }
+  return order.filter((i) => named[i] || teams[players.team[i]]);
+}
+
+// Returns the rows from from on of the players' view, as the page draws them: each player's
+// rank ('' for none), name, nationality, team, line, value and what that rests on ('' for a
+// real value); with the view's count and the players'.
+export function viewOf(players, view, from) {
+  const rows = [];
+  for (let at = from; at < Math.min(view.length, from + PLAYER_ROWS); at++) rows.push(rowOfPlayer(players, view[at]));
+  return { count: view.length, all: players.team.length, from, rows };
+}
+
+// Player i as viewOf gives it.
+function rowOfPlayer(players, i) {
+  const text = (joined, starts) => joined.slice(starts[i], starts[i + 1] - 1);
+  return {
+    rank: players.rank[i] > 0 ? String(players.rank[i]) : '', name: text(players.names, players.nameAt),
+    nat: text(players.nats, players.natAt), team: players.teamNames[players.team[i]] ?? '',
+    line: players.line[i], value: players.value[i],
+    mark: players.lacked[i] ? players.marks[players.team[i]] : null,
+  };
+}
+
+
+// Returns the store's view in the order by column ('value', 'player', 'nat' or 'team'), down or
+// up, narrowed to the players whose name or team holds words.
+export function viewBy(players, { by, down, words }) {
+  if (players.column !== by || players.down !== down) {
+    players.sorted = by === 'value' && down ? players.order : sortedBy(players, by, down);
+    players.column = by;
+    players.down = down;
+  }
+  return filtered(players, players.sorted ?? players.order, words);
+}
+
+// Returns a promise of the players of view as CSV, in its order, with the line of each
+// player's row, which leads back to it, and the keys whose defaults its value rests on.
+export function viewCsv(players, view, statistic) {
+  return csvOf(['Rank', 'Player', 'Nationality', 'Team', 'Line', statistic, 'Columns missing'], view.length, (at) => {
+    const row = rowOfPlayer(players, view[at]);
+    return [row.rank, csvName(row.name), csvName(row.nat), csvName(row.team), String(row.line), String(row.value), csvField(row.mark ? row.mark.keys : '')];
+  });
+}

@@ -1,0 +1,153 @@
+// The players' store under node: a table of leagues, each read from the engine's players' lines
+// in pieces cut anywhere, against what each order, filter, view and CSV must give.
+import assert from 'node:assert/strict';
+import { PLAYER_ROWS, playersReader, viewBy, viewCsv, viewOf } from './store.mjs';
+
+const encode = (text) => new TextEncoder().encode(text);
+
+// A store of players, [team, line, value, nat, name] each, of teams named teamNames, with the
+// engine's lacking keys of each team, read from their lines in pieces of size bytes.
+function storeOf(players, { teamNames, lacking = teamNames.map(() => '-'), keys = ['Gls'], size = 7 }) {
+  const bytes = encode(players.map((p) => `${p.join(' ')}\n`).join(''));
+  const reader = playersReader(teamNames.length);
+  for (let at = 0; at < bytes.length; at += size) reader.write(bytes.slice(at, at + size));
+  return reader.done(teamNames, lacking, keys);
+}
+
+const names = (store, view) => Array.from(view, (i) => viewOf(store, [i], 0).rows[0].name);
+
+const LEAGUE = {
+  teamNames: ['Oak', 'ash', 'Elm'],
+  players: [
+    [0, 3, 5, 'nor', 'bo'],
+    [0, 4, 9, 'swe', 'Ann'],
+    [1, 3, 9, 'Den', 'ann'],
+    [1, 4, -2, 'nor', 'Cy'],
+    [2, 3, 7, 'swe', 'Bo'],
+    [2, 4, 5, 'nor', 'bo'],
+  ],
+};
+
+const CASES = [
+  {
+    what: 'by value, high first: equal values share a rank and keep the list order',
+    league: LEAGUE, order: { by: 'value', down: true, words: '' },
+    names: ['Ann', 'ann', 'Bo', 'bo', 'bo', 'Cy'], ranks: ['1', '1', '3', '4', '4', '6'],
+  },
+  {
+    what: 'by value, low first, ranks as before',
+    league: LEAGUE, order: { by: 'value', down: false, words: '' },
+    names: ['Cy', 'bo', 'bo', 'Bo', 'Ann', 'ann'], ranks: ['6', '4', '4', '3', '1', '1'],
+  },
+  {
+    what: 'by player: letter case aside first, then upper before lower, equal names in list order',
+    league: LEAGUE, order: { by: 'player', down: false, words: '' },
+    names: ['Ann', 'ann', 'Bo', 'bo', 'bo', 'Cy'],
+  },
+  {
+    what: 'by player turned round: equal names still in list order',
+    league: LEAGUE, order: { by: 'player', down: true, words: '' },
+    names: ['Cy', 'bo', 'bo', 'Bo', 'ann', 'Ann'],
+  },
+  {
+    what: 'by team, by the teams\' names in the locale\'s order',
+    league: LEAGUE, order: { by: 'team', down: false, words: '' },
+    names: ['ann', 'Cy', 'Bo', 'bo', 'bo', 'Ann'],
+  },
+  {
+    what: 'by nationality',
+    league: LEAGUE, order: { by: 'nat', down: false, words: '' },
+    names: ['ann', 'bo', 'Cy', 'bo', 'Ann', 'Bo'],
+  },
+  {
+    what: 'a filter matches a name or a team, letter case aside, in the order shown',
+    league: LEAGUE, order: { by: 'value', down: true, words: ' ASH ' },
+    names: ['ann', 'Cy'],
+  },
+  {
+    what: 'a filter inside names, never across two',
+    league: LEAGUE, order: { by: 'value', down: false, words: 'o' },
+    names: ['bo', 'bo', 'Bo', 'Ann'],
+  },
+  {
+    what: 'a filter that matches nothing',
+    league: LEAGUE, order: { by: 'value', down: true, words: 'annbo' }, names: [],
+  },
+  {
+    what: 'values that rest on a missing column go last either way, with no rank',
+    league: { ...LEAGUE, lacking: ['-', 'Gls', '-'] },
+    order: { by: 'value', down: false, words: '' },
+    names: ['bo', 'bo', 'Bo', 'Ann', 'Cy', 'ann'], ranks: ['3', '3', '2', '1', '', ''],
+  },
+];
+
+let failures = 0;
+for (const { what, league, order, names: want, ranks } of CASES) {
+  try {
+    for (const size of [1, 7, 4096]) {
+      const store = storeOf(league.players, { ...league, size });
+      const view = viewBy(store, order);
+      assert.deepEqual(names(store, view), want, `names, read in pieces of ${size}`);
+      if (ranks) assert.deepEqual(Array.from(view, (i) => viewOf(store, [i], 0).rows[0].rank), ranks);
+    }
+  } catch (error) {
+    failures++;
+    console.log(`FAIL ${what}: ${error.message}`);
+  }
+}
+
+// A view's rows come PLAYER_ROWS at a time from where they are asked for, each with all that
+// the page draws.
+try {
+  const many = Array.from({ length: 500 }, (_, i) => [i % 2, i + 3, 500 - i, 'nor', `p${i}`]);
+  const store = storeOf(many, { teamNames: ['Oak', 'Elm'], lacking: ['-', 'Gls'] });
+  const view = viewBy(store, { by: 'value', down: true, words: '' });
+  const slice = viewOf(store, view, 300);
+  assert.equal(slice.count, 500);
+  assert.equal(slice.all, 500);
+  assert.equal(slice.rows.length, 500 - 300 < PLAYER_ROWS ? 200 : PLAYER_ROWS);
+  // The Elm players' values rest on the missing Gls, so they come after the 250 of Oak's.
+  assert.deepEqual(slice.rows[0], {
+    rank: '', name: 'p101', nat: 'nor', team: 'Elm', line: 104, value: 399,
+    mark: store.marks[1],
+  });
+  assert.equal(viewOf(store, view, 0).rows[0].name, 'p0');
+} catch (error) {
+  failures++;
+  console.log(`FAIL a view's slices: ${error.message}`);
+}
+
+// The CSV: the view in its order, names that a spreadsheet would take for a formula quoted,
+// and the keys that a value rests on.
+try {
+  const store = storeOf([[0, 3, 4, 'nor', '=Ann'], [1, 5, 2, 'swe', 'Bo,b']],
+    { teamNames: ['Oak', 'Elm'], lacking: ['-', 'Gls'] });
+  const view = viewBy(store, { by: 'player', down: false, words: '' });
+  // Read as bytes: a Blob's text() drops the byte order mark that spreadsheets look for.
+  const bytes = new Uint8Array(await (await viewCsv(store, view, 'Goals')).arrayBuffer());
+  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+  assert.equal(new TextDecoder().decode(bytes), 'Rank,Player,Nationality,Team,Line,Goals,Columns missing\r\n'
+    + "1,'=Ann,nor,Oak,3,4,\r\n"
+    + ',"Bo,b",swe,Elm,5,2,Gls\r\n');
+} catch (error) {
+  failures++;
+  console.log(`FAIL the CSV: ${error.message}`);
+}
+
+// A name cut by the reader inside a character loses the character's cut bytes.
+try {
+  const store = storeOf([[0, 3, 1, 'nor', `${'a'.repeat(33)}é`.slice(0, 34)]], { teamNames: ['Oak'] });
+  const bytes = encode(`0 3 1 nor ${'a'.repeat(33)}`);
+  const cut = new Uint8Array([...bytes, 0xc3, 10]);
+  const reader = playersReader(1);
+  reader.write(cut);
+  const cutStore = reader.done(['Oak'], ['-'], ['Gls']);
+  assert.equal(viewOf(cutStore, [0], 0).rows[0].name, 'a'.repeat(33));
+  assert.equal(viewOf(store, [0], 0).rows[0].name.length, 34);
+} catch (error) {
+  failures++;
+  console.log(`FAIL a cut name: ${error.message}`);
+}
+
+console.log(`store: ${failures ? 'failed' : 'passed'}, ${CASES.length + 3} cases`);
+process.exit(failures ? 1 : 0);
