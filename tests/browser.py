@@ -1061,6 +1061,259 @@ def check_folder_handle(page, work, failures):
         failures.append(f"folder handle: after the runs the page says {page.text('picked')!r}")
 
 
+def wait_until(page, script, seconds=30):
+    """Waits until script returns something true, and returns it."""
+    deadline = time.time() + seconds
+    while not (value := page.driver.execute_script(script)):
+        if time.time() > deadline:
+            raise RuntimeError(f"waited in vain for {script}")
+        time.sleep(0.05)
+    return value
+
+
+def saves_after(page, script, wait=3):
+    """Runs script, which may save files, and returns [(name, text)] of what the page saved
+    within wait seconds, in order. The saves are taken from the page itself, since the browser
+    lets a page save only one file at a time without a click of its own."""
+    d = page.driver
+    d.execute_script("""
+        window.saved = [];
+        const blobs = new Map();
+        const made = URL.createObjectURL;
+        URL.createObjectURL = (blob) => { const url = made(blob); blobs.set(url, blob); return url; };
+        HTMLAnchorElement.prototype.click = function () {
+          window.saved.push([this.download, blobs.get(this.href)]);
+        };""")
+    d.execute_script(script)
+    time.sleep(wait)
+    d.set_script_timeout(30)
+    return d.execute_async_script("""const done = arguments[arguments.length - 1];
+        Promise.all(window.saved.map(([name, blob]) => blob.text().then((text) => [name, text])))
+          .then(done);""")
+
+
+# Picks, from within the page, the files given as {name: text} through the files input, in the
+# same task as whatever came before in the script.
+PICK_IN_PAGE = """
+const pickFiles = (files) => {
+  const list = new DataTransfer();
+  for (const [name, text] of Object.entries(files)) list.items.add(new File([text], name));
+  const input = document.getElementById('files');
+  input.files = list.files;
+  input.dispatchEvent(new Event('change'));
+};
+"""
+
+
+def run_ended(page, status):
+    """Whether the run that ended shows status, a notice, words in the live region and the
+    controls back."""
+    d = page.driver
+    return (d.execute_script("return document.body.dataset.status") == status
+            and page.text("notices") != "" and page.text("said") != ""
+            and d.find_element(By.ID, "run").is_enabled()
+            and d.find_element(By.ID, "statistic").is_enabled())
+
+
+def check_requests(page, work, failures):
+    """Every request is answered to the one that asked, and every run ends: a team list that
+    fails, a quorvel.txt that is a folder and an error thrown while the results are drawn each
+    end the run in plain words with the controls back; a save, a sort and a save give two files,
+    each of its moment; a name pressed three times opens one table of rows; an old pick's save
+    is dropped; a roster mended after the run shows in its rows as changed; six runs of one pick
+    read the same; and a new pick during a roster of 90 MiB does not wait for it."""
+    d = page.driver
+    where = page.url.split(":")[0]
+    a, b = fixture("a.txt"), fixture("b.txt")
+
+    def problem(text):
+        failures.append(f"{where} requests: {text}")
+
+    league = {"teams.dir": b"a.txt b.txt", "a.txt": a, "b.txt": b}
+    for name, files, change, said in (
+            ("a team list changed after the pick", league,
+             lambda folder: open(os.path.join(folder, "teams.dir"), "ab").write(b" a.txt"),
+             "teams.dir, the team list, could not be read"),
+            ("a team list cut after the pick", league,
+             lambda folder: open(os.path.join(folder, "teams.dir"), "r+b").truncate(3),
+             "teams.dir, the team list, could not be read"),
+            ("quorvel.txt as a folder", {**league, "quorvel.txt/x": b"x"}, None,
+             "quorvel.txt could not be made")):
+        folder = make_folder(os.path.join(work, "requests", name.replace(" ", "-")), files)
+        status = page.run(folder, "18", before_click=change and (lambda folder=folder: change(folder)))
+        if not run_ended(page, "1") or said not in page.text("notices"):
+            problem(f"{name}: status {status}, the notices say {page.text('notices')!r}, the live "
+                    f"region {page.text('said')!r}")
+
+    # An error thrown while the sums are drawn ends the run as the engine's own failure would.
+    example = make_folder(os.path.join(work, "requests", "example"), example_files())
+    load(page)
+    pick_folder(page, example)
+    d.execute_script("Float64Array.prototype.keys = () => { throw new Error('planted'); };")
+    d.find_element(By.ID, "run").click()
+    wait_for_status(page)
+    if not run_ended(page, "error") or "The page could not finish (planted)" not in page.text("notices"):
+        problem(f"an error thrown in the results: the notices say {page.text('notices')!r}")
+
+    # Six runs of one pick, each of every file as it is then, with the same results each time.
+    load(page)
+    pick_folder(page, example)
+    results = []
+    for _ in range(6):
+        d.execute_script("document.body.dataset.status = ''; document.body.dataset.checked = ''")
+        d.find_element(By.ID, "run").click()
+        wait_for_status(page)
+        wait_until(page, "return document.body.dataset.checked")
+        results.append((page.rows("sums"), page.text("findings"), page.text("notices")))
+    if any(r != results[0] for r in results) or not results[0][0]:
+        problem(f"six runs differ: {[r[0][:1] for r in results]}")
+
+    # Save, sort by player and save again, in one task: two files, of the order at each click.
+    wait_until(page, "return document.body.dataset.players === 'ready'")
+    saved = saves_after(page, """
+        document.getElementById('save-players').click();
+        [...document.querySelectorAll('#players th button')][1].click();
+        document.getElementById('save-players').click();""")
+    orders = [[row[1] for row in csv.reader(io.StringIO(text))][1:] for _, text in saved]
+    if len(orders) != 2 or orders[0] == orders[1] or orders[1] != sorted(orders[1], key=str.lower) \
+            or sorted(orders[0]) != sorted(orders[1]):
+        problem(f"save, sort, save: {[name for name, _ in saved]}, "
+                f"{[str(o)[:80] for o in orders]}")
+
+    # A team's name pressed three times before its rows come: one table, in one panel.
+    d.execute_script("const b = document.querySelector('#sums button.team-rows[data-team=\"1\"]');"
+                     "b.click(); document.querySelector('#sums button.team-rows[data-team=\"1\"]')"
+                     ".click(); document.querySelector('#sums button.team-rows[data-team=\"1\"]')"
+                     ".click();")
+    wait_until(page, "return document.querySelector('div.team-rows table')")
+    time.sleep(0.5)
+    tables = d.execute_script("return [document.querySelectorAll('div.team-rows').length, "
+                              "document.querySelectorAll('div.team-rows table').length]")
+    if tables != [1, 1]:
+        problem(f"a name pressed three times: {tables} panels and tables")
+
+    # A roster mended after the run: its rows say that the browser no longer reads it as picked.
+    d.execute_script("document.querySelector('div.team-rows button').click()")
+    with open(os.path.join(example, "brk.txt"), "ab") as f:
+        f.write(b"\n")
+    d.execute_script("document.querySelector('#sums button.team-rows[data-team=\"1\"]').click()")
+    said = wait_until(page, "const p = document.querySelector('div.team-rows p');"
+                      "return p && p.textContent !== 'Reading the roster…' && p.textContent")
+    if "has changed since it was picked" not in said or \
+            d.execute_script("return document.querySelector('div.team-rows table')"):
+        problem(f"rows of a roster mended after the run: {said!r}")
+
+    # An old pick's save, asked for in the task of a new pick, is never made.
+    for button in ("save-csv", "save-players"):
+        load(page)
+        pick_folder(page, example)
+        d.find_element(By.ID, "run").click()
+        wait_for_status(page)
+        wait_until(page, "return document.body.dataset.players === 'ready'")
+        saved = saves_after(page, PICK_IN_PAGE + f"""
+            document.getElementById('{button}').click();
+            pickFiles({{'teams.dir': 'a.txt', 'a.txt': 'x'}});""")
+        if saved:
+            problem(f"{button} of an old pick after a new one: {[name for name, _ in saved]}")
+
+    # A new pick stops the old pick's work at once, even inside a roster of 90 MiB that is read
+    # to its end, and its run ends long before that roster's would have.
+    big = b"Name Age\n----\n" + (b" " * 1023 + b"\n") * (90 * 1024) + a.split(b"\n", 2)[2]
+    huge = make_folder(os.path.join(work, "requests", "huge"),
+                       {"teams.dir": b"big.txt", "big.txt": big})
+    small = make_folder(os.path.join(work, "requests", "small"), league)
+    native = make_folder(os.path.join(work, "requests", "small-native"), league)
+    _, _, sums = native_run(native, b"18\n")
+    load(page)
+    pick_folder(page, huge)
+    started = time.time()
+    d.find_element(By.ID, "run").click()
+    wait_for_status(page, 300)
+    alone = time.time() - started
+    for during in ("run", "rows"):
+        load(page)
+        pick_folder(page, huge)
+        d.find_element(By.ID, "run").click()
+        if during == "rows":
+            wait_for_status(page, 300)
+            d.find_element(By.CSS_SELECTOR, "#sums button.team-rows").click()
+        time.sleep(0.5)
+        started = time.time()
+        pick_folder(page, small)
+        d.find_element(By.ID, "run").click()
+        wait_for_status(page, 300)
+        took = time.time() - started
+        got = [row[:2] for row in page.rows("sums")]
+        if got != [[t, v] for t, v in team_lines(sums)] or took > alone / 2:
+            problem(f"a new pick during the {during} of a 90 MiB roster: {took:.1f} s against "
+                    f"{alone:.1f} s for that roster, sums {got}")
+
+
+def check_handle_lists(page, work, failures):
+    """A folder held through its handle is listed anew for each run: a team list deleted
+    between runs fails the run, which ends, and one written back is found; a roster mended
+    after a run shows mended in its rows; a list grown past the page's limit is summed without
+    its tables."""
+    d = page.driver
+    a, b = fixture("a.txt"), fixture("b.txt")
+
+    def problem(text):
+        failures.append(f"folder handle lists: {text}")
+
+    def write(files, clear=False):
+        script = OPFS_LEAGUE if clear else OPFS_LEAGUE.replace(
+            "for await (const name of root.keys()) await root.removeEntry(name, "
+            "{ recursive: true });", "")
+        said = d.execute_async_script(script, files)
+        if said:
+            raise RuntimeError(f"the league could not be written: {said}")
+
+    def click_run():
+        d.execute_script("document.body.dataset.status = ''")
+        d.find_element(By.ID, "run").click()
+        return wait_for_status(page, 120)
+
+    load(page)
+    d.set_script_timeout(60)
+    write({"teams.dir": "a.txt b.txt", "a.txt": a.decode(), "b.txt": b.decode()}, clear=True)
+    d.execute_script("document.getElementById('folder').click()")
+    while page.text("picked") != "3 files picked.":
+        time.sleep(0.05)
+    click_run()
+    d.execute_async_script("""const done = arguments[arguments.length - 1];
+        navigator.storage.getDirectory().then((root) => root.removeEntry('teams.dir')).then(
+          () => done(''), (error) => done(String(error)));""")
+    status = click_run()
+    if status != "1" or not run_ended(page, "1") or \
+            "teams.dir, the team list, could not be read" not in page.text("notices"):
+        problem(f"teams.dir deleted: status {status}, the notices say {page.text('notices')!r}")
+    write({"teams.dir": "b.txt"})
+    status = click_run()
+    if status != "0" or [row[0] for row in page.rows("sums")] != ["b.txt"]:
+        problem(f"teams.dir written back: status {status}, sums {page.rows('sums')}")
+
+    # One more goal for the first player of b.txt after the run: its rows read it mended.
+    lines = b.decode().split("\n")
+    header = lines[0].split()
+    row = lines[2].split()
+    row[header.index("Gls")] = str(int(row[header.index("Gls")]) + 1)
+    write({"b.txt": "\n".join(lines[:2] + [" ".join(row)] + lines[3:])})
+    d.find_element(By.CSS_SELECTOR, "#sums button.team-rows").click()
+    total = wait_until(page, "const t = document.querySelector('div.team-rows tfoot');"
+                       "return t && t.textContent")
+    if "the roster has changed since the run" not in total:
+        problem(f"rows of a roster mended after the run say {total!r}")
+
+    # A list grown from one name to more than the page shows.
+    write({"teams.dir": "a.txt\n" * 100001})
+    status = click_run()
+    if status != "0" or page.rows("sums") or page.rows("league-table") or \
+            "more than the page can show" not in page.text("check") or \
+            "the page shows no sums or league table" not in page.text("notices"):
+        problem(f"a list grown past the limit: status {status}, {len(page.rows('sums'))} sums, "
+                f"the check says {page.text('check')!r}")
+
+
 # Broken workers, planted before the page's script runs: one whose script does not parse, and
 # one whose engine fails on the run's first message.
 BROKEN_WORKERS = {
@@ -1321,6 +1574,16 @@ def check_exports(page, work, failures):
     for table, view in (("sums", "sums-view"), ("league-table", "league-view")):
         js("const v = document.getElementById(arguments[0]); v.scrollTop = v.scrollHeight;", view)
         time.sleep(0.3)
+        # The rows in view are drawn in the next frame, which a busy machine may delay.
+        drawn = "return document.getElementById(arguments[0]).tBodies[0].rows.length"
+        deadline = time.time() + 10
+        while not js(drawn, table) and time.time() < deadline:
+            time.sleep(0.05)
+        if not js(drawn, table):
+            problem(f"{table}: no row drawn after a scroll to its end, the status "
+                    f"{js('return document.body.dataset.status')!r}, the sums' rows "
+                    f"{js('return document.getElementById(arguments[0]).getAttribute(\'aria-rowcount\')', table)}")
+            continue
         counts = js("const t = document.getElementById(arguments[0]); return [t.getAttribute("
                     "'aria-rowcount'), [...t.tBodies[0].rows].at(-1).getAttribute('aria-rowindex'),"
                     " t.tBodies[0].rows[0].getAttribute('aria-rowindex')]", table)
@@ -1462,6 +1725,13 @@ def main():
                               native_files, answer, failures, **options)
                     if notice and notice not in page.text("notices"):
                         failures.append(f"{origin} {name}: the notices say {page.text('notices')!r}")
+                    if notice:
+                        # The checks stop at the refused roster too, and make no finding of it.
+                        refused = notice.split()[-1]
+                        wait_until(page, "return document.body.dataset.checked")
+                        if refused in page.text("findings") or "empty" in page.text("notices"):
+                            failures.append(f"{origin} {name}: a finding of the refused "
+                                            f"{refused}: {page.text('findings')[:200]!r}")
                     if name == "example-18" and origin == "http":
                         driver.save_screenshot(os.path.join(os.path.dirname(PAGE),
                                                             "quorvel-example.png"))
@@ -1470,6 +1740,8 @@ def main():
                 check_picks(page, os.path.join(work, origin), failures)
                 if origin == "http":
                     check_folder_handle(page, os.path.join(work, origin), failures)
+                    check_handle_lists(page, os.path.join(work, origin), failures)
+                    check_requests(page, os.path.join(work, origin), failures)
                     check_exports(page, os.path.join(work, origin), failures)
                 check_players(page, os.path.join(work, origin), failures)
                 for name, files, said, offered in PICK_CHECKS:
