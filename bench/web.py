@@ -19,7 +19,13 @@ prints the ratios of the medians:
 - from the pick, with "Add it up" clicked as soon as it is offered, to the frame that shows the
   sums, against a bare page of ours that reads the whole of every picked file, from its pick;
 - the longest task on the page's thread after the pick's own, through the run, and through the
-  results shown, sorted and saved at a million names.
+  results shown, sorted and saved at a million names;
+- from the sums' frame to the findings' frame, and a second run's click to its sums, against the
+  click to the sums and the bare reading;
+- the renderer's growth from its loaded, idle size through the whole results, against a bare page
+  that keeps every picked file whole, each in a browser of its own, at 10,000 and 20,000 teams;
+- the renderer's settled memory (after its JavaScript heaps are collected) over six runs of one
+  pick, against a bare page that reads the first 64 KiB of every file once a round.
 Also the page's size.
 
 usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7)
@@ -87,15 +93,16 @@ new PerformanceObserver((list) => {
 # Clicks "Add it up" and notes the frames that first show the sums and the whole table.
 CLICK = """
 const m = window.bench;
-m.sums = 0; m.table = 0; m.players = 0; m.clicked = performance.now();
+m.sums = 0; m.table = 0; m.players = 0; m.checked = 0; m.clicked = performance.now();
 document.getElementById('run').click();
 const frame = () => {
   const now = performance.now();
   if (!m.sums && document.getElementById('sums').tBodies[0].rows.length > 0) m.sums = now;
   if (!m.table && document.body.dataset.status) m.table = now;
-  if (document.body.dataset.players === 'ready') m.players = now;
-  // A league beyond what the page shows has no players.
-  else if (!m.table || now - m.table < 30000) requestAnimationFrame(frame);
+  if (!m.players && document.body.dataset.players === 'ready') m.players = now;
+  if (!m.checked && document.body.dataset.checked === 'yes') m.checked = now;
+  // A league beyond what the page shows has no players and no checks.
+  if (!(m.players && m.checked) && (!m.table || now - m.table < 30000)) requestAnimationFrame(frame);
 };
 requestAnimationFrame(frame);
 """
@@ -142,6 +149,25 @@ document.getElementById('folder').onchange = async (event) => {
   };
   await Promise.all(Array.from({ length: 32 }, lane));
   document.body.dataset.read = String(performance.now() - picked);
+};
+</script>"""
+# A bare page that keeps what it reads: the whole of every picked file, held; or, at each press
+# of its button, the first 64 KiB of each, let go.
+BARE_KEEP = BARE.replace("await files[next++].arrayBuffer();",
+                         "window.kept.push(await files[next++].arrayBuffer());").replace(
+    "<script>", "<script>\nwindow.kept = [];")
+BARE_FIRST = """<!DOCTYPE html><meta charset="utf-8"><title>bare</title>
+<input type="file" id="folder" webkitdirectory multiple><button id="read">read</button>
+<script>
+document.getElementById('read').onclick = async () => {
+  document.body.dataset.read = '';
+  const files = [...document.getElementById('folder').files];
+  let next = 0;
+  const lane = async () => {
+    while (next < files.length) await files[next++].slice(0, 65536).arrayBuffer();
+  };
+  await Promise.all(Array.from({ length: 32 }, lane));
+  document.body.dataset.read = 'yes';
 };
 </script>"""
 # Clicks "Add it up" as soon as the pick offers it, and notes the pick and the frame that first
@@ -288,15 +314,136 @@ def hostile_folders():
     return made
 
 
+def renderer_rss_mb():
+    """The largest resident memory of Chromium's renderers now, in MB."""
+    rss = 0
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if b"--type=renderer" not in f.read():
+                    continue
+            with open(f"/proc/{pid}/status", encoding="ascii") as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        rss = max(rss, int(line.split()[1]) // 1024)
+        except OSError:
+            continue
+    return rss
+
+
+def settled_mb(driver):
+    """The renderer's resident memory once its JavaScript heaps, the worker's among them, have
+    been collected."""
+    driver.execute_cdp_cmd("Memory.forciblyPurgeJavaScriptMemory", {})
+    time.sleep(1)
+    return renderer_rss_mb()
+
+
+def whole_results(driver, where):
+    """Picks where, runs it and waits for every result: the sums, the table, the players and
+    the roster checks; sorts the table and the players, filters them, scrolls and saves."""
+    bench, _ = page_run(driver, where)
+    while driver.execute_script("return document.body.dataset.status") == "0" and not \
+            driver.execute_script("return window.bench.players && window.bench.checked"):
+        time.sleep(0.02)
+    sorted_ms(driver, 18)
+    sorted_ms(driver, 0)
+    ordered_ms(driver, 1)
+    ordered_ms(driver, None, "t0001")
+    driver.execute_script("const view = document.getElementById('league-view');"
+                          "view.scrollTop = view.scrollHeight / 2;")
+    for button in ("save-sums", "save-console", "save-csv", "save-players"):
+        driver.execute_script("const b = document.getElementById(arguments[0]);"
+                              "if (!b.disabled) b.click();", button)
+    time.sleep(1)
+    return bench
+
+
+def growth_mb(where, bare):
+    """How far the renderer's peak grows above its loaded, idle size in a new browser: through
+    the page's whole results, or through the bare page that keeps every picked file whole."""
+    driver = chromium(window="1366,768")
+    try:
+        driver.get("file://" + (bare_keep_page if bare else page_path))
+        if not bare:
+            driver.execute_script(WATCH)
+            while driver.execute_script(
+                    "return document.getElementById('statistic').options.length") != 25:
+                time.sleep(0.05)
+        idle = settled_mb(driver)
+        if bare:
+            driver.find_element(By.ID, "folder").send_keys(where)
+            while not driver.execute_script("return document.body.dataset.read"):
+                time.sleep(0.02)
+            time.sleep(1)
+        else:
+            whole_results(driver, where)
+        return renderer_peak_mb() - idle
+    finally:
+        driver.quit()
+
+
+def six_runs_climb(where):
+    """The renderer's settled memory after each of six runs of one pick, and the same for the
+    bare page that reads the first 64 KiB of every file once a round: how much each climbs
+    from the second round to the sixth."""
+    climbs = []
+    for bare in (False, True):
+        driver = chromium(window="1366,768")
+        try:
+            driver.get("file://" + (bare_first_page if bare else page_path))
+            if bare:
+                driver.find_element(By.ID, "folder").send_keys(where)
+            else:
+                driver.execute_script(WATCH)
+                while driver.execute_script(
+                        "return document.getElementById('statistic').options.length") != 25:
+                    time.sleep(0.05)
+                pick(driver, where)
+            settled = []
+            for _ in range(6):
+                if bare:
+                    driver.execute_script("document.getElementById('read').click()")
+                    while driver.execute_script("return document.body.dataset.read") != "yes":
+                        time.sleep(0.02)
+                else:
+                    driver.execute_script(CLICK)
+                    while not driver.execute_script(
+                            "return window.bench.table && window.bench.checked"):
+                        time.sleep(0.02)
+                settled.append(settled_mb(driver))
+            climbs.append(settled[5] - settled[1])
+        finally:
+            driver.quit()
+    return climbs
+
+
+def second_run_ms(driver, where):
+    """A run of the league picked and run before, with the next statistic: from its click to the
+    frame that shows its sums."""
+    driver.execute_script("document.getElementById('statistic').value = '19';"
+                          "document.body.dataset.status = ''")
+    driver.execute_script(CLICK)
+    while not driver.execute_script("return window.bench.table"):
+        time.sleep(0.02)
+    bench = driver.execute_script("return window.bench")
+    driver.execute_script("document.getElementById('statistic').value = '18'")
+    return bench["sums"] - bench["clicked"]
+
+
 bare_page = os.path.join(os.path.dirname(page_path), "bench-bare.html")
-with open(bare_page, "w", encoding="utf-8") as f:
-    f.write(BARE)
+bare_keep_page = os.path.join(os.path.dirname(page_path), "bench-bare-keep.html")
+bare_first_page = os.path.join(os.path.dirname(page_path), "bench-bare-first.html")
+for path, text in ((bare_page, BARE), (bare_keep_page, BARE_KEEP), (bare_first_page, BARE_FIRST)):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 driver = open_page()
 try:
     samples = {key: [] for key in ("native", "sumRan", "toSums", "toTable", "toPlayers",
                                    "sortPlayers", "filterPlayers", "sortGoals",
                                    "sortTeam", "longest", "pick", "readAhead", "cliExact", "cliCase",
-                                   "pageExact", "pageCase", "bare", "pickToSums", "pickLongest")}
+                                   "pageExact", "pageCase", "bare", "pickToSums", "pickLongest",
+                                   "findings", "secondRun")}
     for _ in range(rounds):
         samples["bare"].append(bare_read_ms(driver, bare_page, folder))
         to_sums, longest = pick_to_sums_ms(driver, folder)
@@ -310,17 +457,24 @@ try:
         samples["native"].append(timed_ms([native], folder))
         bench, times = page_run(driver, folder)
         samples["sumRan"].append(times["sumRan"])
-        samples["pick"].append(times["pick"])
-        samples["readAhead"].append(times["readAhead"])
+        samples["pick"].append(float(driver.execute_script("return document.body.dataset.pickTime")))
+        samples["readAhead"].append(float(driver.execute_script(
+            "return document.body.dataset.readAhead")))
         samples["toSums"].append(bench["sums"] - bench["clicked"])
         samples["toTable"].append(bench["table"] - bench["clicked"])
-        samples["toPlayers"].append(players_ready(driver)["players"] - bench["clicked"])
+        ready = players_ready(driver)
+        samples["toPlayers"].append(ready["players"] - bench["clicked"])
+        while not driver.execute_script("return window.bench.checked"):
+            time.sleep(0.02)
+        samples["findings"].append(driver.execute_script("return window.bench.checked")
+                                   - bench["sums"])
         samples["sortPlayers"].append(ordered_ms(driver, 1))
         samples["filterPlayers"].append(ordered_ms(driver, None, "t0001"))
         samples["sortGoals"].append(sorted_ms(driver, 18))
         samples["sortTeam"].append(sorted_ms(driver, 0))
         tasks = driver.execute_script("return window.bench.tasks")
         samples["longest"].append(max([d for t, d in tasks if t >= bench["clicked"]], default=0))
+        samples["secondRun"].append(second_run_ms(driver, folder))
         samples["cliExact"].append(timed_ms(["node", cli], exact))
         samples["cliCase"].append(timed_ms(["node", cli], other_case))
         samples["pageExact"].append(page_run(driver, exact)[0]["sums"] - driver.execute_script(
@@ -329,6 +483,16 @@ try:
             "return window.bench.clicked"))
 finally:
     driver.quit()
+# The page's growth against the bare page's that keeps every file, in rounds that take turns.
+growth = {}
+for name, where in (("10,000 teams", folder), ("20,000 teams", hostile_folders()["20,000 teams"])):
+    ratios = []
+    for _ in range(max(1, rounds // 2)):
+        page_growth = growth_mb(where, bare=False)
+        bare_growth = growth_mb(where, bare=True)
+        ratios.append((page_growth / max(bare_growth, 1), page_growth, bare_growth))
+    growth[name] = sorted(ratios)[len(ratios) // 2]
+climb, bare_climb = six_runs_climb(folder)
 peaks = {"10,000 teams": peak_of_one_run(folder)}
 for name, where in hostile_folders().items():
     peaks[name] = peak_of_one_run(where)
@@ -346,6 +510,14 @@ print(f"the players' filter by a team / click to the sums:   {median['filterPlay
 print(f"a sort by goals / click to the sums:                 {median['sortGoals'] / median['toSums']:.2f}")
 print(f"a sort by team / click to the sums:                  {median['sortTeam'] / median['toSums']:.2f}")
 print(f"longest task on the page's thread:                   {median['longest']:.0f} ms")
+print(f"the findings after the sums / click to the sums:     {median['findings'] / median['toSums']:.2f}")
+print(f"a second run's click to its sums / a bare reading:   {median['secondRun'] / median['bare']:.2f}")
+for name, (ratio, page_growth, bare_growth) in growth.items():
+    print(f"renderer's growth, {name}, the page's whole results / a bare page keeping every "
+          f"file: {ratio:.2f} ({page_growth} MB / {bare_growth} MB, median of "
+          f"{max(1, rounds // 2)})")
+print(f"settled memory's climb from the second run to the sixth: {climb} MB, a bare page's "
+      f"reading of every file's first 64 KiB: {bare_climb} MB")
 for name, (peak, status, longest) in peaks.items():
     print(f"renderer's peak resident memory, {name + ':':23}{peak} MB, status {status}, "
           f"longest task from the click {longest:.0f} ms")

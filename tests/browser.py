@@ -1580,9 +1580,10 @@ def check_exports(page, work, failures):
         while not js(drawn, table) and time.time() < deadline:
             time.sleep(0.05)
         if not js(drawn, table):
+            rowcount = js("return document.getElementById(arguments[0]).getAttribute("
+                          "'aria-rowcount')", table)
             problem(f"{table}: no row drawn after a scroll to its end, the status "
-                    f"{js('return document.body.dataset.status')!r}, the sums' rows "
-                    f"{js('return document.getElementById(arguments[0]).getAttribute(\'aria-rowcount\')', table)}")
+                    f"{js('return document.body.dataset.status')!r}, rows counted {rowcount}")
             continue
         counts = js("const t = document.getElementById(arguments[0]); return [t.getAttribute("
                     "'aria-rowcount'), [...t.tBodies[0].rows].at(-1).getAttribute('aria-rowindex'),"

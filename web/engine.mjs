@@ -223,10 +223,15 @@ export async function runEngine({
   let files = null;
   const unreadable = new Set();
   const opened = [];
-  const instance = await factory({
+  // An engine that cannot start fails the run, which would otherwise wait for it forever.
+  const instance = await Promise.race([end, factory({
     noInitialRun: true,
     instantiateWasm(imports, receive) {
-      receive(new WebAssembly.Instance(wasm, imports), wasm);
+      try {
+        receive(new WebAssembly.Instance(wasm, imports), wasm);
+      } catch (error) {
+        failed(error);
+      }
       return {};
     },
     preRun: [(module) => {
@@ -264,7 +269,7 @@ export async function runEngine({
     },
     print() {},
     printErr() {},
-  });
+  })]);
   const started = performance.now();
   instance.callMain(args);
   const status = await end;

@@ -301,7 +301,7 @@ function endPick() {
 }
 
 // A new pick: a run of an earlier pick is stopped, and said to be.
-function picked(list, { dir = null, folders = [] } = {}) {
+function newPick(list, { dir = null, folders = [] } = {}) {
   const started = performance.now();
   const stopped = Boolean(run?.running);
   endPick();
@@ -486,7 +486,7 @@ async function fromDrop(items) {
   return found;
 }
 
-$('folder').onchange = (event) => picked(fromInput(event.target.files, true));
+$('folder').onchange = (event) => newPick(fromInput(event.target.files, true));
 // Where the browser lets the page hold the folder, "Pick the folder" asks for that, so that
 // every run reads the files as they are then.
 $('folder').onclick = (event) => {
@@ -494,14 +494,14 @@ $('folder').onclick = (event) => {
   event.preventDefault();
   window.showDirectoryPicker().then(async (dir) => {
     const { files, folders } = await listFolder(dir);
-    picked(files, { dir, folders });
+    newPick(files, { dir, folders });
   }).catch((error) => {
     if (error.name !== 'AbortError') {
       notice($('check'), `The folder could not be listed (${error.message}). Pick it once more.`);
     }
   });
 };
-$('files').onchange = (event) => picked(fromInput(event.target.files, false));
+$('files').onchange = (event) => newPick(fromInput(event.target.files, false));
 const drop = $('drop');
 drop.ondragover = (event) => { event.preventDefault(); drop.classList.add('over'); };
 drop.ondragleave = () => drop.classList.remove('over');
@@ -509,7 +509,7 @@ drop.ondrop = async (event) => {
   event.preventDefault();
   drop.classList.remove('over');
   try {
-    picked(await fromDrop(event.dataTransfer.items));
+    newPick(await fromDrop(event.dataTransfer.items));
   } catch (error) {
     notice($('check'), `The dropped files could not be listed (${error.message}). Pick the folder `
       + 'instead.');

@@ -76,7 +76,7 @@ function lastLines(count) {
 // A picked file as the engine reads it: what the page handed over, and past it the File, a
 // slice at a time, synchronously, as a worker may. The browser fails a read of a file changed
 // since its pick.
-const fileReader = new FileReaderSync();
+let fileReader = null;
 function fileOf(entry) {
   return {
     path: entry.path,
@@ -85,6 +85,7 @@ function fileOf(entry) {
       if (entry.unreadable) throw new Error(`${entry.path} cannot be read`);
       const { bytes, file } = entry;
       if (bytes && (at + count <= bytes.length || !file)) return bytes.subarray(at, at + count);
+      fileReader ??= new FileReaderSync();
       return new Uint8Array(fileReader.readAsArrayBuffer(file.slice(at, at + count)));
     },
   };
@@ -345,6 +346,19 @@ function splitNames(pick, unmatched) {
   return split;
 }
 
+// Returns the count of the team list's names from the engine's survey of it (see
+// --survey-teams), null when it failed, with the names that open nothing, {at, length, name}
+// each.
+export function surveyOf(bytes, status) {
+  const lines = linesOf(bytes);
+  const count = status === 0 ? numberOf(lines.pop()) : null;
+  const unmatched = count === null ? [] : lines.map((line) => {
+    const [at, length, name] = fields(line, 2);
+    return { at: numberOf(at), length: numberOf(length), name: shownStart(name, numberOf(length)) };
+  });
+  return { count, unmatched };
+}
+
 // Counts the names of the team list, as the program's own list reader finds them (count null
 // when it cannot be read), with the first names that open nothing, {name, length} each, how
 // many do, and the picked files' names that the list's white space splits; and the indexes of
@@ -354,12 +368,7 @@ export async function surveyPass(engine, pick, { ask, wanted }) {
   let opens = 0;
   const picked = filesFor(pick, 0, { ask, wanted, waits: () => opens++ === 0 });
   const surveyed = await engineOutput(engine, picked, ['--survey-teams']);
-  const lines = linesOf(surveyed.output);
-  const count = surveyed.status === 0 ? numberOf(lines.pop()) : null;
-  const unmatched = count === null ? [] : lines.map((line) => {
-    const [at, length, name] = fields(line, 2);
-    return { at: numberOf(at), length: numberOf(length), name: shownStart(name, numberOf(length)) };
-  });
+  const { count, unmatched } = surveyOf(surveyed.output, surveyed.status);
   return {
     count,
     unmatched: unmatched.slice(0, SHOWN_UNMATCHED).map(({ name, length }) => ({ name, length })),

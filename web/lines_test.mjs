@@ -1,0 +1,130 @@
+// The lines that the engine writes for the page against the page's parsers of them, under node:
+// the league table's line, the players' line, a roster's lines, the findings with their quoted
+// tokens and the survey of the team list, each run through the real engine over a small league
+// whose every value is known. A change on either side that the other does not follow fails here.
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE, wasmBytesOf } from './engine.mjs';
+import { join } from './bytes.mjs';
+import { findingsOf, rowsOf, surveyOf, tableOf } from './passes.mjs';
+import { playersReader, viewBy, viewOf } from './store.mjs';
+import { FINDING, LINE, NAME_WIDTH, STATISTICS } from './shared.mjs';
+
+const require = createRequire(import.meta.url);
+const gluePath = new URL('./quorvel-engine.js', import.meta.url);
+const factory = require(gluePath.pathname);
+const wasm = new WebAssembly.Module(wasmBytesOf(fs.readFileSync(gluePath, 'latin1')));
+const encode = (text) => new TextEncoder().encode(text);
+
+// A name longer than the reader keeps, cut inside its last character (NAME_WIDTH bytes), and a
+// nationality longer than it keeps (NAT_WIDTH).
+const LONG = `${'L'.repeat(NAME_WIDTH - 1)}é_more`;
+const HEADER = 'Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sub Min Mom Sav Con Gls Foo';
+const row = (name, nat, gls) => `${name} 20 ${nat} 1 2 3 4 5 6 7 8 9 10 0 90 0 0 0 ${gls} x`;
+const LEAGUE = {
+  'teams.dir': 'ash.txt oak.txt nothing.txt',
+  'ash.txt': [HEADER, '----', row('Ann', 'nor', 3), '', row(LONG, 'NORWAY', '7x'), row('Bo', 'swe', -2)].join('\n'),
+  'oak.txt': ['Name Age Nat', '----', 'Cy 30 den 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1'].join('\n'),
+};
+
+// Runs the engine with args over the league and answer; returns its status and what it wrote
+// to standard output and to the sinks.
+async function engineRun(args, answer = '', sinkPaths = []) {
+  const paths = Object.keys(LEAGUE);
+  const sinks = Object.fromEntries(sinkPaths.map((path) => [path, []]));
+  const out = [];
+  let given = false;
+  const result = await runEngine({
+    factory, wasm, args,
+    picked: { files: paths.map((path) => fileOfBytes(path, encode(LEAGUE[path]))), index: indexPaths(paths) },
+    input: inputOf(() => {
+      if (given) return new Uint8Array(0);
+      given = true;
+      return encode(answer);
+    }),
+    write: (bytes) => out.push(bytes),
+    sinks: Object.fromEntries(sinkPaths.map((path) => [path, (bytes) => sinks[path].push(bytes.slice())])),
+  });
+  return { status: result.status, output: join(out), sinks: Object.fromEntries(Object.entries(sinks).map(([k, v]) => [k, join(v)])) };
+}
+
+let failures = 0;
+async function check(what, test) {
+  try {
+    await test();
+  } catch (error) {
+    failures++;
+    console.log(`FAIL ${what}: ${error.message}`);
+  }
+}
+
+const cutName = `${'L'.repeat(NAME_WIDTH - 1)}`;
+
+await check('the league table and the players of a run', async () => {
+  const run = await engineRun(['--league-table', TABLE, PLAYERS], '18\n', [TABLE, PLAYERS]);
+  // The run stops at nothing.txt, which opens nothing; the two teams before it are summed.
+  assert.equal(run.status, 1);
+  const table = tableOf(run.sinks[TABLE]);
+  assert.deepEqual(table.names, ['ash.txt', 'oak.txt']);
+  assert.equal(table.values.length, 2 * STATISTICS);
+  // Goals (18) and the number of players (1).
+  assert.deepEqual([table.values[17], table.values[0]], [8, 3]);
+  assert.deepEqual([table.values[STATISTICS + 17], table.values[STATISTICS]], [0, 1]);
+  assert.match(table.lacking[1], /^[^ ]*Gls[^ ]* /);
+  assert.doesNotMatch(table.lacking[0].split(' ')[0], /Gls/);
+
+  const reader = playersReader(2);
+  reader.write(run.sinks[PLAYERS]);
+  const store = reader.done(table.names, table.lacking, ['Gls']);
+  const rows = viewOf(store, viewBy(store, { by: 'value', down: true, words: '' }), 0).rows
+    .map(({ name, nat, team, line, value, rank }) => [name, nat, team, line, value, rank]);
+  assert.deepEqual(rows, [
+    [cutName, 'NORW', 'ash.txt', 5, 7, '1'],
+    ['Ann', 'nor', 'ash.txt', 3, 3, '2'],
+    ['Bo', 'swe', 'ash.txt', 6, -2, '3'],
+    ['Cy', 'den', 'oak.txt', 3, 0, ''],
+  ]);
+});
+
+await check("a roster's lines", async () => {
+  const run = await engineRun(['--roster-lines', '0', '18']);
+  assert.equal(run.status, 0);
+  const rows = rowsOf(run.output);
+  assert.equal(rows.header, 20);
+  assert.deepEqual(rows.names.slice(0, 3), [{ key: 'Name', name: 'Name' }, { key: 'Age', name: 'Age' },
+    { key: 'Nat', name: 'Nat' }]);
+  assert.deepEqual(rows.names.at(-1), { key: '-', name: 'Foo' });
+  assert.deepEqual(rows.players.map(({ line, value, nat, name }) => [line, value, nat, name]), [
+    [3, 3, 'nor', 'Ann'], [5, 7, 'NORW', cutName], [6, -2, 'swe', 'Bo'],
+  ]);
+  assert.deepEqual(rows.lines, [{ line: 2, kind: LINE.separator, values: 1 },
+    { line: 4, kind: LINE.tooFewValues, values: 0 }]);
+  const kinds = rows.findings.map(({ line, kind }) => [line, kind]);
+  assert.ok(kinds.some(([line, kind]) => line === 5 && kind === FINDING.notWholeNumber), JSON.stringify(kinds));
+  assert.deepEqual([rows.count, rows.sum], [6, 8]);
+});
+
+await check('the findings, with the tokens that they quote', async () => {
+  const run = await engineRun(['--check-rosters']);
+  const { findings, count, wrong, ignoring } = findingsOf(run.output);
+  assert.equal(count, findings.length);
+  const notWhole = findings.find(({ kind }) => kind === FINDING.notWholeNumber);
+  assert.equal(notWhole.team, 'ash.txt');
+  assert.equal(notWhole.line, 5);
+  // The words alternate with the quoted tokens, the first of which is the value as written.
+  assert.equal(notWhole.what[1], '7x');
+  const unknown = findings.find(({ kind }) => kind === FINDING.unknownName);
+  assert.equal(unknown.what[1], 'Foo');
+  // ash.txt's findings may make a sum wrong; so may oak.txt's rows of more values than names.
+  assert.deepEqual([wrong, ignoring], [new Set(findings.map(({ team }) => team)).size, 0]);
+});
+
+await check('the survey of the team list', async () => {
+  const run = await engineRun(['--survey-teams']);
+  assert.deepEqual(surveyOf(run.output, run.status),
+    { count: 3, unmatched: [{ at: 2, length: 11, name: 'nothing.txt' }] });
+});
+
+console.log(`lines: ${failures ? 'failed' : 'passed'}, 4 cases`);
+process.exit(failures ? 1 : 0);
