@@ -252,7 +252,12 @@ function workerFor(record) {
       record.reading.read(ask.indexes, ask.as);
     }
   });
-  channel.started = firstWorker.then(({ module, columns }) => channel.call('init', { module, columns }));
+  // The worker takes its first requests once it has started, whenever that is asked for.
+  channel.started = engine.module
+    ? channel.call('init', { module: engine.module, columns: engine.columns })
+    : firstWorker.then(({ module, columns }) => channel.call('init', { module, columns }));
+  // A worker that cannot start fails every request after, which says so.
+  channel.started.catch(() => {});
   return channel;
 }
 
@@ -276,8 +281,7 @@ function pickOf(list, { dir = null, folders = [], run: forRun = 0 } = {}) {
       document.body.dataset.files = 'ready';
     },
   });
-  record.surveyed = record.channel.started
-    .then(() => record.channel.call('pick', { paths: record.paths, folders }))
+  record.surveyed = record.channel.call('pick', { paths: record.paths, folders })
     .then((survey) => {
       record.teams = survey.count;
       record.listFound = survey.count !== null;

@@ -186,11 +186,12 @@ async function answer(data) {
   }
 }
 
-// Requests are taken in order, each once the engine is compiled; what the page has read goes
-// in at once.
-let started = Promise.resolve();
+// Requests are taken in the order sent, each once the engine has started, which the page may
+// ask for after its first requests; what the page has read goes in at once.
+let started = null;
+const engineStarted = new Promise((resolve) => { started = resolve; });
 onmessage = ({ data }) => {
   if (data.type === 'have') have(data.items);
-  else if (data.type === 'init') started = answer(data);
-  else started.then(() => answer(data));
+  else if (data.type === 'init') answer(data).finally(started);
+  else engineStarted.then(() => answer(data));
 };
