@@ -120,11 +120,10 @@ const players = playersTable({
 // The sums under the chosen statistic's name, each team with its rank (equal sums share one)
 // and the leader marked.
 const drawSums = rowsInView({ view: $('sums-view'), room: $('sums-room'), table: $('sums') });
-let sumsRowOf = null;
 // Draws again the rows in view of the sums or of the league table, as a team's rows open or
 // close.
 function redraw(where) {
-  if (where === 'sums') drawSums(run?.names.length ?? 0, sumsRowOf);
+  if (where === 'sums') drawSums(run?.names.length ?? 0, run?.sumsRow);
   else table.redraw();
 }
 function showSums() {
@@ -153,7 +152,7 @@ function showSums() {
       + `the ${keys.join(' or ')} column, so each sum is the program's default per player.`);
   }
   $('sums').classList.remove('stale');
-  sumsRowOf = (i) => {
+  const rowOf = (i) => {
     const row = document.createElement('tr');
     teamCell(row, names[i], i, rows.isOpen(i, 'sums'), () => openRows(i, 'sums'));
     cell(row, String(values[i]), true);
@@ -173,7 +172,8 @@ function showSums() {
     row.lastChild.className = 'bar';
     return row;
   };
-  drawSums(names.length, sumsRowOf);
+  if (run) run.sumsRow = rowOf;
+  drawSums(names.length, rowOf);
   $('save-sums').disabled = !run?.sums;
 }
 

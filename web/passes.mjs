@@ -6,7 +6,7 @@
 import { join, shownLine, shownStart } from './bytes.mjs';
 import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
 import {
-  FINDING, NAME_WIDTH, NAT_WIDTH, QUOTE_END, QUOTE_START, STATISTICS, UNREADABLE,
+  FINDING, NAME_WIDTH, NAT_WIDTH, QUOTE_END, QUOTE_START, STATISTICS,
 } from './shared.mjs';
 import { byteList, linesOf, playersReader } from './store.mjs';
 
@@ -321,7 +321,7 @@ export async function checksPass(engine, pick, run, { ask, wanted }) {
     });
   };
   const result = await engineOutput(engine, picked, ['--check-rosters']);
-  return { ...findingsOf(result.output), stopped: result.status === UNREADABLE };
+  return findingsOf(result.output);
 }
 
 // Returns the picked files' names that the team list has split at their spaces, {whole,
