@@ -332,9 +332,11 @@ def renderer_rss_mb():
 
 
 def settled_mb(driver):
-    """The renderer's resident memory once its JavaScript heaps, the worker's among them, have
-    been collected."""
-    driver.execute_cdp_cmd("Memory.forciblyPurgeJavaScriptMemory", {})
+    """The renderer's resident memory once its JavaScript heaps have been collected: the page's
+    by the debugger, the worker's at a critical memory pressure, which the renderer's every
+    isolate hears."""
+    driver.execute_cdp_cmd("Memory.simulatePressureNotification", {"level": "critical"})
+    driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
     time.sleep(1)
     return renderer_rss_mb()
 

@@ -91,9 +91,9 @@ const table = leagueTable({
   listOrder: $('list-order'),
   rows: { isOpen: (team) => rows.isOpen(team, 'league'), open: (team) => openRows(team, 'league') },
 });
-// Asks for what the players' table shows of the run shown; the answer is dropped once another
-// view, run or pick is shown.
-function askPlayers(type, fields, took) {
+// Asks the worker for what the run shown shows after its sums (its players, a view of them, its
+// checks); the answer is dropped once another run or pick is shown.
+function askOfRun(type, fields, took) {
   const [shown, from] = [run, pick];
   const started = performance.now();
   from.channel.call(type, { run: shown.id, ...fields }).then((answer) => {
@@ -106,14 +106,14 @@ const players = playersTable({
   view: $('players-view'), room: $('players-room'), table: $('players'), filter: $('players-filter'),
   count: $('players-count'),
   ask(order) {
-    askPlayers('order', order, (answer, took) => {
+    askOfRun('order', order, (answer, took) => {
       players.ordered(answer);
       timed(run, { order: took });
       document.body.dataset.ordered = String(Number(document.body.dataset.ordered ?? 0) + 1);
     });
   },
   rows(from, view) {
-    askPlayers('slice', { from, view }, (answer) => players.sliced(answer));
+    askOfRun('slice', { from, view }, (answer) => players.sliced(answer));
   },
 });
 
@@ -396,7 +396,7 @@ function showRun(shown, answer) {
 
 // The run's players and its roster checks, which follow the sums and the table.
 function askResults(shown) {
-  askPlayers('players', {}, (answer) => {
+  askOfRun('players', {}, (answer) => {
     players.show(answer, statisticName(shown.statistic));
     $('players-caption').textContent = `${statisticName(shown.statistic)} of every player, `
       + 'with the rank of each';
@@ -404,7 +404,7 @@ function askResults(shown) {
     timed(shown, { toPlayers: performance.now() - shown.clicked });
     document.body.dataset.players = 'ready';
   });
-  askPlayers('checks', {}, (answer) => {
+  askOfRun('checks', {}, (answer) => {
     showFindings($('notices'), $('findings'), answer, save);
     document.body.dataset.checked = 'yes';
   });

@@ -46,7 +46,8 @@ function joined(pieces) {
 // reads those files that have not been wanted, for the last run; fresh(as) makes every file
 // wanted so far be read again for the run as, where the worker's copy of the reading before
 // any run is only checked the first time (the browser fails a read of a file changed after its
-// pick), and read in full after; read(indexes, as) reads those files in full for as; done()
+// pick), and read in full after; read(indexes, as) reads those files for as, in full but for
+// the last run, which fresh set going; done()
 // tells how many of the files wanted are read for the last run, and of how many; stop() ends
 // the reading at once. Each item is {i, as, bytes, file, size, unreadable}: the first bytes,
 // with the File where it may be longer or its bytes are left out for room, and its size; or no
@@ -164,7 +165,8 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
     },
     read(indexes, as) {
       for (const i of indexes) {
-        kept[i] = 0;
+        // The run's own reading checks what the worker keeps; any other reads in full.
+        if (as !== run) kept[i] = 0;
         enqueue(i, as);
       }
       pump();
