@@ -66,9 +66,10 @@ def timed_ms(command, cwd):
     return (time.perf_counter() - start) * 1000
 
 
-def renderer_peak_mb():
-    """The largest peak resident memory of Chromium's renderers, in MB."""
-    peak = 0
+def renderer_mb(field="VmHWM"):
+    """The largest of a figure of Chromium's renderers' memory, in MB: by default the peak
+    resident memory; VmRSS for the resident memory now."""
+    largest = 0
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as f:
@@ -76,11 +77,11 @@ def renderer_peak_mb():
                     continue
             with open(f"/proc/{pid}/status", encoding="ascii") as f:
                 for line in f:
-                    if line.startswith("VmHWM:"):
-                        peak = max(peak, int(line.split()[1]) // 1024)
+                    if line.startswith(f"{field}:"):
+                        largest = max(largest, int(line.split()[1]) // 1024)
         except OSError:
             continue
-    return peak
+    return largest
 
 
 # Watches the page's thread for long tasks, from the page's load on.
@@ -288,7 +289,7 @@ def peak_of_one_run(where):
         time.sleep(1)
         tasks = driver.execute_script("return window.bench.tasks")
         longest = max([d for t, d in tasks if t >= bench["clicked"]], default=0)
-        return (renderer_peak_mb(), driver.execute_script("return document.body.dataset.status"),
+        return (renderer_mb(), driver.execute_script("return document.body.dataset.status"),
                 longest)
     finally:
         driver.quit()
@@ -314,23 +315,6 @@ def hostile_folders():
     return made
 
 
-def renderer_rss_mb():
-    """The largest resident memory of Chromium's renderers now, in MB."""
-    rss = 0
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                if b"--type=renderer" not in f.read():
-                    continue
-            with open(f"/proc/{pid}/status", encoding="ascii") as f:
-                for line in f:
-                    if line.startswith("VmRSS:"):
-                        rss = max(rss, int(line.split()[1]) // 1024)
-        except OSError:
-            continue
-    return rss
-
-
 def settled_mb(driver):
     """The renderer's resident memory once its JavaScript heaps have been collected: the page's
     by the debugger, the worker's at a critical memory pressure, which the renderer's every
@@ -338,7 +322,7 @@ def settled_mb(driver):
     driver.execute_cdp_cmd("Memory.simulatePressureNotification", {"level": "critical"})
     driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
     time.sleep(1)
-    return renderer_rss_mb()
+    return renderer_mb("VmRSS")
 
 
 def whole_results(driver, where):
@@ -380,7 +364,7 @@ def growth_mb(where, bare):
             time.sleep(1)
         else:
             whole_results(driver, where)
-        return renderer_peak_mb() - idle
+        return renderer_mb() - idle
     finally:
         driver.quit()
 
