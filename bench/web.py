@@ -270,23 +270,29 @@ def open_page():
     return driver
 
 
+def sort_scroll_and_save(driver):
+    """Sorts the league table by goals and by team and, where a run has them, the players by
+    name and by a team's name; scrolls the table to its middle and saves the four files."""
+    sorted_ms(driver, 18)
+    sorted_ms(driver, 0)
+    if driver.execute_script("return document.body.dataset.players") == "ready":
+        ordered_ms(driver, 1)
+        ordered_ms(driver, None, "t0001")
+    driver.execute_script("const view = document.getElementById('league-view');"
+                          "view.scrollTop = view.scrollHeight / 2;")
+    for button in ("save-sums", "save-console", "save-csv", "save-players"):
+        driver.execute_script("const b = document.getElementById(arguments[0]);"
+                              "if (!b.disabled) b.click();", button)
+    time.sleep(1)
+
+
 def peak_of_one_run(where):
     """The renderer's peak memory over one pick, run, two sorts, a scroll and the saves in a new
     browser, the run's status, and the longest task on the page's thread from the click on."""
     driver = open_page()
     try:
         bench, _ = page_run(driver, where)
-        sorted_ms(driver, 18)
-        sorted_ms(driver, 0)
-        if driver.execute_script("return document.body.dataset.players") == "ready":
-            ordered_ms(driver, 1)
-            ordered_ms(driver, None, "t0001")
-        driver.execute_script("const view = document.getElementById('league-view');"
-                              "view.scrollTop = view.scrollHeight / 2;")
-        for button in ("save-sums", "save-console", "save-csv", "save-players"):
-            driver.execute_script("const b = document.getElementById(arguments[0]);"
-                                  "if (!b.disabled) b.click();", button)
-        time.sleep(1)
+        sort_scroll_and_save(driver)
         tasks = driver.execute_script("return window.bench.tasks")
         longest = max([d for t, d in tasks if t >= bench["clicked"]], default=0)
         return (renderer_mb(), driver.execute_script("return document.body.dataset.status"),
@@ -332,16 +338,7 @@ def whole_results(driver, where):
     while driver.execute_script("return document.body.dataset.status") == "0" and not \
             driver.execute_script("return window.bench.players && window.bench.checked"):
         time.sleep(0.02)
-    sorted_ms(driver, 18)
-    sorted_ms(driver, 0)
-    ordered_ms(driver, 1)
-    ordered_ms(driver, None, "t0001")
-    driver.execute_script("const view = document.getElementById('league-view');"
-                          "view.scrollTop = view.scrollHeight / 2;")
-    for button in ("save-sums", "save-console", "save-csv", "save-players"):
-        driver.execute_script("const b = document.getElementById(arguments[0]);"
-                              "if (!b.disabled) b.click();", button)
-    time.sleep(1)
+    sort_scroll_and_save(driver)
     return bench
 
 
