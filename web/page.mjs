@@ -268,7 +268,7 @@ function pickOf(list, { dir = null, folders = [], run: forRun = 0 } = {}) {
   const started = performance.now();
   const record = {
     files: list, paths: list.map((file) => file.path), reading: null, teams: undefined,
-    listFound: true, asked: false, dir, channel: null, started,
+    listFound: true, asked: false, dir, channel: null,
   };
   record.channel = workerFor(record);
   record.reading = readingOf(list, (items, buffers) => {

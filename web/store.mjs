@@ -2,7 +2,7 @@
 // joined texts, and what the page asks of them: an order by any column, a filter by words, the
 // rows of a view and its CSV. Pure functions over the store, which only keep the sorts they
 // make for later; tested under node.
-import { join, shownLine, utf8, wholeCharacters } from './bytes.mjs';
+import { shownLine, utf8, wholeCharacters } from './bytes.mjs';
 import { csvField, csvName, csvOf, lackedKeys, lackedText } from './fields.mjs';
 import { NAME_WIDTH, NAT_WIDTH } from './shared.mjs';
 

@@ -66,10 +66,12 @@ function release(as) {
 }
 
 // Asks the page for the files at indexes for the reading as, each once; all, even for none,
-// tells it that these are the last a run will open.
-function ask(as, indexes, all = false) {
-  const asked = indexes.filter((i) => pick.files[i].asked < as);
+// tells it that these are the last a run will open, which it then reads for every run without
+// being asked: a run's own reading (ofRun) asks only for the others.
+function ask(as, indexes, { all = false, ofRun = false } = {}) {
+  const asked = indexes.filter((i) => pick.files[i].asked < as && !(ofRun && pick.files[i].listed));
   for (const i of asked) pick.files[i].asked = as;
+  if (all) for (const i of indexes) pick.files[i].listed = true;
   if (asked.length > 0 || all) postMessage({ type: 'read', as, indexes: asked, all });
 }
 
@@ -80,9 +82,9 @@ function queued(pass) {
   return next;
 }
 
-// What a pass needs of the worker: where it asks for files as of its reading, and whether it is
-// still wanted.
-const needs = (as, wanted) => ({ ask: (indexes) => ask(as, indexes), wanted });
+// What a pass needs of the worker: where it asks for files as of its reading (a run's own, or
+// another's), and whether it is still wanted.
+const needs = (as, wanted, ofRun = false) => ({ ask: (indexes) => ask(as, indexes, { ofRun }), wanted });
 
 // The players of the run shown, in the view last made.
 function playersOf(run) {
@@ -99,13 +101,13 @@ const requests = {
   },
   pick({ paths, folders }) {
     pick.files = paths.map((path) => ({
-      path, size: 0, bytes: null, file: null, unreadable: false, run: -1, asked: -1,
+      path, size: 0, bytes: null, file: null, unreadable: false, run: -1, asked: -1, listed: false,
     }));
     pick.index = indexPaths(paths, folders ?? []);
     return queued(async () => {
       const surveyed = await surveyPass(engine, pick, needs(0, () => true));
       pick.teams = surveyed.count;
-      ask(0, surveyed.opened, true);
+      ask(0, surveyed.opened, { all: true });
       return { answer: { ...surveyed, opened: undefined } };
     });
   },
@@ -116,7 +118,7 @@ const requests = {
       const wanted = () => pick.run === data.id;
       const output = (bytes) => postMessage({ type: 'output', id: data.id, bytes }, [bytes.buffer]);
       try {
-        const done = await runPass(engine, pick, data, { ...needs(data.id, wanted), output });
+        const done = await runPass(engine, pick, data, { ...needs(data.id, wanted, true), output });
         if (done.players) pick.players = { run: data.id, made: done.players };
         return { answer: done.shown, moved: done.moved };
       } finally {
@@ -151,7 +153,7 @@ const requests = {
     return queued(async () => {
       try {
         if (pick.run !== run) throw new Superseded();
-        return { answer: await checksPass(engine, pick, run, needs(run, () => pick.run === run)) };
+        return { answer: await checksPass(engine, pick, run, needs(run, () => pick.run === run, true)) };
       } finally {
         release(run);
       }
