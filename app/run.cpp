@@ -31,11 +31,6 @@ constexpr std::size_t kMaxTeamName = std::size_t{96} * 1024;
   pause_and_exit(1);
 }
 
-// Findings of the roster checks told for any one roster, in the checks of every roster and where
-// one roster is shown.
-constexpr std::size_t kFindingsPerRoster = 20;
-constexpr std::size_t kFindingsShown = 200;
-
 // Bytes of the team list taken at a time, as many as a stdio buffer would take.
 constexpr std::size_t kListChunk = 4096;
 
@@ -340,12 +335,11 @@ int check_rosters() {
       [numbers, &unreadable](const std::string& token, std::FILE* roster) {
         if (roster == nullptr || unreadable) return;
         (void)std::setvbuf(roster, nullptr, _IONBF, 0);
-        const std::vector<RosterFinding> findings =
-            check_roster(roster, numbers, kFindingsPerRoster);
+        const std::vector<RosterFinding> findings = check_roster(roster, numbers);
         unreadable = std::ferror(roster) != 0;
         if (unreadable) return;
         for (const RosterFinding& finding : findings) {
-          const std::string line = std::to_string(finding.line);
+          const std::string line = lines_of(finding);
           const std::string kind = std::to_string(finding.kind);
           say_line({token, " ", line, " ", kind, " ", finding.detail});
         }
@@ -386,8 +380,7 @@ int show_roster(std::size_t index, int statistic) {
   if (roster == nullptr) return 1;
   (void)std::setvbuf(roster, nullptr, _IONBF, 0);
   RosterLayout layout;
-  const std::vector<RosterFinding> findings =
-      check_roster(roster, statistics_columns(), kFindingsShown, &layout);
+  const std::vector<RosterFinding> findings = check_roster(roster, statistics_columns(), &layout);
   unreadable = std::ferror(roster) != 0;
   (void)std::fclose(roster);
   if (unreadable) return kUnreadable;
@@ -409,8 +402,7 @@ int show_roster(std::size_t index, int statistic) {
               std::to_string(other.values)});
   }
   for (const RosterFinding& finding : findings) {
-    say_line({"F ", std::to_string(finding.line), " ", std::to_string(finding.kind), " ",
-              finding.detail});
+    say_line({"F ", lines_of(finding), " ", std::to_string(finding.kind), " ", finding.detail});
   }
   say_line({"T ", std::to_string(layout.line_count), " ",
             std::to_string(sum_statistic(players, n, statistic))});

@@ -239,12 +239,11 @@ std::string check_roster(const std::uint8_t* data, std::size_t size) {
 
   // The roster checks take any bytes, and give their findings in line order.
   if (std::FILE* stream = stream_of(bytes); stream != nullptr) {
-    const std::vector<RosterFinding> findings = check_roster(stream, kAllColumns, 20);
+    const std::vector<RosterFinding> findings = check_roster(stream, kAllColumns);
     (void)std::fclose(stream);
-    if (findings.size() > 20 || !std::is_sorted(findings.begin(), findings.end(),
-                                                [](const RosterFinding& a, const RosterFinding& b) {
-                                                  return a.line < b.line;
-                                                })) {
+    if (!std::is_sorted(
+            findings.begin(), findings.end(),
+            [](const RosterFinding& a, const RosterFinding& b) { return a.line < b.line; })) {
       return "the roster checks give findings out of line order";
     }
   }

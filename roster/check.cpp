@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,12 +26,19 @@ constexpr std::size_t kUnknownNamed = 8;
 constexpr std::size_t kCheckChunk = 16384;
 // Above this, a value is no 32-bit integer, which is all that the reader holds.
 constexpr std::uint64_t kValueLimit = std::uint64_t{1} << 31;
+// Bytes kept of a piece of a header name between commas or semicolons: a key, maybe quoted.
+constexpr std::size_t kPieceKept = kLongestKey + 2;
+// The lines looked at for the header, where line 1 is not, and the keys that make one.
+constexpr int kTitleLines = 5;
+constexpr int kKeysOfHeader = 10;
+// Columns whose value is the sum of the rows above, and rows above, that make a totals row.
+constexpr int kTotalsColumns = 3;
+constexpr int kRowsAboveTotals = 2;
 
 enum class Line : std::uint8_t { kHeader, kSeparator, kRow };
 
 struct Checker {
   ColumnSet numbers = 0;  // the number columns whose values a statistic reads
-  std::size_t limit = 0;
   std::vector<RosterFinding> findings;
   int line = 1;
   Line kind = Line::kHeader;
@@ -41,12 +49,33 @@ struct Checker {
   std::size_t header_names = 0;              // all of the header's names
   std::array<int, kMaxColumns> column_of{};  // the key of each header position, or -1
   int players = 0;
-  bool done = false;                      // the reader reads no further line
-  std::vector<std::string> values;        // what the current line's values are found to be, if read
-  std::vector<std::pair<int, int>> past;  // keys named past the columns read, and where first
-  char separator = 0;    // the comma or semicolon that the header's names are separated by
-  bool lone_cr = false;  // a CR is followed by anything but LF
+  bool done = false;                                  // the reader reads no further line
+  std::unordered_map<std::string, std::size_t> same;  // each finding's kind and detail: its index
+  // What the current line's values are found to be, if read, by their header position.
+  std::vector<std::pair<std::size_t, std::string>> values;
+  std::vector<std::pair<int, int>> past;     // keys named past the columns read, and where first
+  std::array<int, kMaxColumns> key_at{};     // the key of each header position, doubled ones too
+  std::array<int, kMaxColumns> next_same{};  // the next position of the same key, or -1
+  unsigned joined = 0;                       // 1: commas, 2: semicolons, join keys in a name
+  std::vector<std::string> joined_names;     // the names that they join, quoted
+  std::string piece;                         // the piece in progress of a header name
+  bool piece_long = false;
+  unsigned token_separators = 0;  // the commas and semicolons of the header name in progress
+  bool token_joins_key = false;   // and whether a piece of it is a key
+  int keys_in_line = 0;           // keys among the current line's tokens, up to kTitleLines
+  int header_at = 0;              // the line below line 1 that looks like the header, or 0
+  std::size_t name_at = 0;        // the header position of the players' names
+  std::string row_name;           // the current row's name, in ASCII lower case
+  // Per key, the sums of the stored rows' values, the largest of them, and the current row's.
+  std::array<std::int64_t, kRosterColumns.size()> sums{};
+  std::array<std::int64_t, kRosterColumns.size()> largest{};
+  std::array<std::int64_t, kRosterColumns.size()> row{};
+  ColumnSet row_has = 0;
+  int last_named_total = 0;  // the line of the last stored row, if its name is a word for a total
+  bool lone_cr = false;      // a CR is followed by anything but LF
   bool after_cr = false;
+  bool saw_lf = false;
+  bool any_word = false;           // a byte other than white space
   bool line_has_word = false;      // the current line holds a letter or a digit
   RosterLayout* layout = nullptr;  // where the lines go, if asked for
 
@@ -96,36 +125,55 @@ std::string listed(const std::vector<std::string>& items) {
 // Adds a finding at the current line, its detail the pieces one after another.
 void add(Checker& c, RosterFinding::Kind kind, std::initializer_list<std::string_view> pieces) {
   // Values separated by commas explain every later finding, which would only repeat it.
-  if (c.separator != 0 && kind != RosterFinding::kOtherSeparator) return;
-  if (c.findings.size() >= c.limit) return;
+  if (c.joined != 0 && kind != RosterFinding::kOtherSeparator) return;
   std::string detail;
   for (const std::string_view piece : pieces) detail += piece;
-  c.findings.push_back({kind, c.line, std::move(detail)});
+  // The same reason on another line is told once, with all of its lines.
+  const auto [at, added] = c.same.try_emplace(static_cast<char>(kind) + detail, c.findings.size());
+  if (!added) {
+    auto& lines = c.findings[at->second].lines;
+    if (lines.back().second + 1 == c.line) {
+      lines.back().second = c.line;
+    } else if (lines.back().second != c.line) {
+      lines.emplace_back(c.line, c.line);
+    }
+    return;
+  }
+  c.findings.push_back({kind, c.line, std::move(detail), {{c.line, c.line}}});
+}
+
+void add_totals_row(Checker& c) {
+  add(c, RosterFinding::kTotalsRow,
+      {"line ", std::to_string(c.line),
+       " looks like the roster's totals row, and the program counts it as a player: delete the "
+       "row"});
 }
 
 // The findings' words name the reader's sizes.
 static_assert(kMaxPlayers == 51 && kMinPlayerTokens == 19 && kMaxColumns == 31);
 
-// Returns the comma or semicolon that separates the header's names where a name holds keys
-// joined by one, or 0.
-char other_separator(const std::vector<std::string>& names) {
-  for (const std::string_view name : names) {
-    for (const char separator : {',', ';'}) {
-      if (name.find(separator) == std::string_view::npos) continue;
-      for (std::size_t from = 0;;) {
-        const std::size_t to = name.find(separator, from);
-        std::string_view piece = name.substr(from, to == std::string_view::npos ? to : to - from);
-        // A spreadsheet may quote its fields: "Name";"Age".
-        if (piece.size() >= 2 && piece.front() == '"' && piece.back() == '"') {
-          piece = piece.substr(1, piece.size() - 2);
-        }
-        if (find_column(piece) >= 0) return separator;
-        if (to == std::string_view::npos) break;
-        from = to + 1;
-      }
-    }
+// Ends the piece in progress of a header name, between commas or semicolons, noting whether it
+// is a key. A spreadsheet may quote its fields: "Name";"Age".
+void end_piece(Checker& c) {
+  std::string_view piece = c.piece;
+  if (piece.size() >= 2 && piece.front() == '"' && piece.back() == '"') {
+    piece = piece.substr(1, piece.size() - 2);
   }
-  return 0;
+  c.token_joins_key = c.token_joins_key || (!c.piece_long && find_column(piece) >= 0);
+  c.piece.clear();
+  c.piece_long = false;
+}
+
+// Follows a header name's byte in its pieces between commas and semicolons.
+void take_piece(Checker& c, unsigned char byte) {
+  if (byte == ',' || byte == ';') {
+    end_piece(c);
+    c.token_separators |= byte == ',' ? 1U : 2U;
+  } else if (c.piece.size() < kPieceKept) {
+    c.piece.push_back(static_cast<char>(byte));
+  } else {
+    c.piece_long = true;
+  }
 }
 
 // Returns the key that name equals but for ASCII letter case, or "" when there is none.
@@ -145,32 +193,31 @@ std::string_view key_in_other_case(std::string_view name) {
 
 void end_header(Checker& c) {
   c.column_of.fill(-1);
-  c.separator = other_separator(c.names);
-  if (c.separator != 0) {
-    add(c, RosterFinding::kOtherSeparator,
-        {"the values are separated by ", c.separator == ',' ? "commas" : "semicolons",
-         ", and the program separates them by white space only, so it finds no column or "
-         "player as they stand: save the roster with spaces or tabs between the values"});
-    return;
-  }
+  c.key_at.fill(-1);
+  c.next_same.fill(-1);
   ColumnSet seen = 0;
   std::array<std::size_t, kRosterColumns.size()> last_at{};
+  std::vector<int> doubled;
   std::string unknown;
   std::size_t unknown_count = 0;
   for (std::size_t at = 0; at < c.names.size(); ++at) {
     const std::string& name = c.names[at];
     const int key = find_column(name);
     c.column_of[at] = key;
+    c.key_at[at] = key;
     if (key >= 0) {
-      const ColumnSet bit = ColumnSet{1} << static_cast<unsigned>(key);
+      const auto k = static_cast<std::size_t>(key);
+      const ColumnSet bit = ColumnSet{1} << k;
       if ((seen & bit) != 0) {
-        add(c, RosterFinding::kDuplicateName,
-            {name, " stands twice in the header; the values are read from the right-most one"});
-        // So the values under the left one are not read, and none of them is checked.
-        c.column_of[last_at[static_cast<std::size_t>(key)]] = -1;
+        if (std::find(doubled.begin(), doubled.end(), key) == doubled.end()) {
+          doubled.push_back(key);
+        }
+        c.next_same[last_at[k]] = static_cast<int>(at);
+        // A full row's value comes from the right-most one, so the left one is not its column.
+        c.column_of[last_at[k]] = -1;
       }
       seen |= bit;
-      last_at[static_cast<std::size_t>(key)] = at;
+      last_at[k] = at;
     } else if (const std::string_view other = key_in_other_case(name); !other.empty()) {
       add(c, RosterFinding::kKeyInOtherCase,
           {"\"", quoted(name), "\" is not read as ", other,
@@ -178,6 +225,39 @@ void end_header(Checker& c) {
     } else if (++unknown_count <= kUnknownNamed) {
       unknown += (unknown.empty() ? "" : ", ") + quoted(name);
     }
+  }
+  const int name_key = find_column("Name");
+  for (std::size_t at = 0; at < c.names.size(); ++at) {
+    if (c.column_of[at] == name_key) c.name_at = at;
+  }
+  if (c.joined != 0) {
+    const char* by = c.joined == 1   ? "commas"
+                     : c.joined == 2 ? "semicolons"
+                                     : "commas and semicolons";
+    if (seen == 0) {
+      add(c, RosterFinding::kOtherSeparator,
+          {"the values are separated by ", by,
+           ", and the program separates them by white space only, so it finds no column or "
+           "player as they stand: save the roster with spaces or tabs between the values"});
+    } else {
+      add(c, RosterFinding::kOtherSeparator,
+          {"the header joins names by ", by, " in ", listed(c.joined_names),
+           ", which the program reads as one name each and so as no column, as it separates "
+           "names by white space only: save the roster with spaces or tabs between the values"});
+    }
+  }
+  for (const int key : doubled) {
+    std::vector<std::string> columns;
+    for (auto at = std::find(c.key_at.begin(), c.key_at.end(), key) - c.key_at.begin(); at >= 0;
+         at = c.next_same[static_cast<std::size_t>(at)]) {
+      columns.push_back(std::to_string(at + 1));
+    }
+    add(c, RosterFinding::kDuplicateName,
+        {kRosterColumns[static_cast<std::size_t>(key)].key, " stands in the header as columns ",
+         listed(columns),
+         ": a row's value is read from the right-most of them that the row "
+         "reaches, column ",
+         columns.back(), " in a row of ", columns.back(), " values or more"});
   }
   std::vector<std::string> keys;
   std::vector<std::string> positions;
@@ -245,7 +325,17 @@ void end_token(Checker& c) {
     cut_at_character(c.token);
   }
   const std::size_t position = c.tokens++;
+  if (c.kind != Line::kHeader && c.line <= kTitleLines && !cut && find_column(c.token) >= 0) {
+    ++c.keys_in_line;
+  }
   if (c.kind == Line::kHeader) {
+    end_piece(c);
+    if (c.token_separators != 0 && c.token_joins_key) {
+      c.joined |= c.token_separators;
+      if (c.joined_names.size() < kUnknownNamed) c.joined_names.push_back(quoted(c.token));
+    }
+    c.token_separators = 0;
+    c.token_joins_key = false;
     ++c.header_names;
     if (position < kMaxColumns) {
       c.names.push_back(c.token);
@@ -256,10 +346,20 @@ void end_token(Checker& c) {
       }
     }
   } else if (c.kind == Line::kRow && position < kMaxColumns && position < c.names.size()) {
-    const int key = c.column_of[position];
+    const int key = c.key_at[position];
+    const auto value = static_cast<std::int32_t>(c.negative ? 0U - c.read_as : c.read_as);
+    if (position == c.name_at) {
+      c.row_name = c.token;
+      for (char& ch : c.row_name)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    if (key >= 0 && kRosterColumns[static_cast<std::size_t>(key)].number != nullptr) {
+      c.row[static_cast<std::size_t>(key)] = value;
+      c.row_has |= ColumnSet{1} << static_cast<unsigned>(key);
+    }
     if (key >= 0 && (c.numbers >> static_cast<unsigned>(key) & 1U) != 0 && !read_as_written(c)) {
-      const auto value = static_cast<std::int32_t>(c.negative ? 0U - c.read_as : c.read_as);
-      std::string& said = c.values.emplace_back(kRosterColumns[static_cast<std::size_t>(key)].key);
+      std::string& said =
+          c.values.emplace_back(position, kRosterColumns[static_cast<std::size_t>(key)].key).second;
       said += " holds \"";
       said += quoted(c.token);
       said += cut ? "...\", which the program reads as " : "\", which the program reads as ";
@@ -280,7 +380,54 @@ void lay_out(Checker& c, RosterLine::Kind kind) {
       {kind, c.line, static_cast<int>(std::min<std::size_t>(c.tokens, kMaxColumns))});
 }
 
+// Whether a row's name is a word for a total, as a spreadsheet's totals row has.
+bool names_a_total(std::string name) {
+  if (!name.empty() && (name.back() == ':' || name.back() == '.')) name.pop_back();
+  static constexpr std::array<std::string_view, 20> kWords = {
+      "total",
+      "totals",
+      "sum",
+      "summe",
+      "gesamt",
+      "totale",
+      "suma",
+      "somme",
+      "totaal",
+      "totalt",
+      "razem",
+      "toplam",
+      "celkem",
+      "\xce\xa3",
+      "\xcf\x83",
+      "\xd0\xb8\xd1\x82\xd0\xbe\xd0\xb3\xd0\xbe",
+      "\xd0\x98\xd0\xa2\xd0\x9e\xd0\x93\xd0\x9e",
+      "\xd0\x98\xd1\x82\xd0\xbe\xd0\xb3\xd0\xbe",
+      "yhteens\xc3\xa4",
+      "\xc3\xb6sszesen"};
+  return std::find(kWords.begin(), kWords.end(), name) != kWords.end();
+}
+
+// Takes a stored row's values into the sums of the rows above, and finds the row a totals row
+// where its values are those sums in enough columns, each of more than one row's values.
+void add_up(Checker& c) {
+  int summed = 0;
+  for (std::size_t k = 0; k < kRosterColumns.size(); ++k) {
+    if ((c.row_has >> k & 1U) == 0) continue;
+    summed += c.sums[k] > c.largest[k] && c.row[k] == c.sums[k] ? 1 : 0;
+    c.sums[k] += c.row[k];
+    c.largest[k] = std::max(c.largest[k], c.row[k]);
+  }
+  const bool by_sums = summed >= kTotalsColumns && c.players > kRowsAboveTotals;
+  if (by_sums) add_totals_row(c);
+  c.last_named_total = !by_sums && names_a_total(c.row_name) ? c.line : 0;
+}
+
 void end_line(Checker& c) {
+  if (c.kind != Line::kHeader && c.line <= kTitleLines && c.header_at == 0 &&
+      c.keys_in_line >= kKeysOfHeader) {
+    c.header_at = c.line;
+  }
+  c.keys_in_line = 0;
   if (c.kind == Line::kHeader) {
     end_header(c);
     c.kind = Line::kSeparator;
@@ -308,23 +455,34 @@ void end_line(Checker& c) {
   } else if (c.tokens < static_cast<std::size_t>(kMinPlayerTokens)) {
     if (c.tokens > 0) {
       add(c, RosterFinding::kTooFewValues,
-          {"skipped: ", std::to_string(c.tokens), " values, and a player needs 19"});
+          {"skipped: ", std::to_string(c.tokens), c.tokens == 1 ? " value" : " values",
+           ", and a player needs 19"});
     }
     lay_out(c, RosterLine::kTooFewValues);
   } else {
     // A player's row: its values are read.
     ++c.players;
-    for (const std::string& value : c.values) add(c, RosterFinding::kNotWholeNumber, {value});
+    // A value under the left one of a doubled key is read where the row does not reach the
+    // right one.
+    for (const auto& [at, value] : c.values) {
+      const int next = c.next_same[at];
+      if (next < 0 || static_cast<std::size_t>(next) >= c.tokens) {
+        add(c, RosterFinding::kNotWholeNumber, {value});
+      }
+    }
     if (c.tokens != c.header_names) {
       add(c, RosterFinding::kValueCount,
           {std::to_string(c.tokens), " values under ", std::to_string(c.header_names),
            " names, so the values after a missing one or a space stand under other columns"});
     }
+    add_up(c);
   }
   ++c.line;
   c.tokens = 0;
   c.values.clear();
   c.line_has_word = false;
+  c.row_has = 0;
+  c.row_name.clear();
 }
 
 void feed(Checker& c, std::span<const unsigned char> text) {
@@ -337,6 +495,7 @@ void feed(Checker& c, std::span<const unsigned char> text) {
     }
     if (c.after_cr && byte != '\n') c.lone_cr = true;
     c.after_cr = byte == '\r';
+    c.saw_lf = c.saw_lf || byte == '\n';
     if (is_white_space(byte)) {
       if (c.in_token) end_token(c);
       c.in_token = false;
@@ -344,7 +503,9 @@ void feed(Checker& c, std::span<const unsigned char> text) {
       continue;
     }
     c.in_token = true;
+    c.any_word = true;
     if (c.kind == Line::kRow) take_digit_or_other(c, byte);
+    if (c.kind == Line::kHeader) take_piece(c, byte);
     c.line_has_word = c.line_has_word || (byte >= '0' && byte <= '9') ||
                       ((byte | 0x20U) >= 'a' && (byte | 0x20U) <= 'z');
     if (c.token.size() < kTokenKept) {
@@ -357,17 +518,28 @@ void feed(Checker& c, std::span<const unsigned char> text) {
 
 }  // namespace
 
-std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, std::size_t limit,
+std::string lines_of(const RosterFinding& finding) {
+  std::string text;
+  for (const auto& [first, last] : finding.lines) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(first);
+    if (last != first) text += '-' + std::to_string(last);
+  }
+  return text.empty() ? std::to_string(finding.line) : text;
+}
+
+std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers,
                                         RosterLayout* layout) {
   Checker c;
   c.numbers = numbers;
-  c.limit = limit;
   c.layout = layout;
   Decoder decoder;
   std::vector<unsigned char> raw(kCheckChunk);
   std::vector<unsigned char> room(decoded_room(kCheckChunk));
+  bool any_byte = false;
   for (bool last = false; !last && (!c.done || layout != nullptr);) {
     const std::size_t got = std::fread(raw.data(), 1, raw.size(), stream);
+    any_byte = any_byte || got > 0;
     last = got < raw.size();
     feed(c, decode(decoder, std::span(raw).first(got), last, room));
   }
@@ -377,6 +549,11 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, st
   } else if (c.in_token) {
     ++c.line;  // a last line with no line break
   }
+  if (c.last_named_total > 0) {
+    // A row named as a total is one where it is the last player: a player may be named so.
+    c.line = c.last_named_total;
+    add_totals_row(c);
+  }
   if (layout != nullptr) {
     layout->names = c.names;
     layout->keys.assign(c.column_of.begin(),
@@ -384,25 +561,39 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, st
     layout->header_names = c.header_names;
     layout->line_count = c.line - 1;
   }
-  if (c.players == 0 && c.separator == 0) {
-    // It stands first among the findings of the header's line, as the reason for the sum.
-    const bool empty = c.line == 2 && c.header_names == 0;
-    RosterFinding none{
-        RosterFinding::kNoPlayer, 1,
-        c.lone_cr ? "the lines end in CR alone, as in old Mac files, so the program reads the "
-                    "whole file as one line and no player: save it with Windows or Unix line ends"
-        : empty   ? "the file is empty, so no player is read from it"
-                  : "no player is read from this roster: no row after the header and the "
-                    "separator line holds the 19 values that a player needs"};
-    // A file of CR-ended lines is one header line, whose findings only follow from that.
-    if (c.lone_cr) std::erase_if(c.findings, [](const RosterFinding& f) { return f.line == 1; });
-    if (c.findings.size() >= c.limit && !c.findings.empty()) c.findings.pop_back();
-    if (c.limit > 0) {
-      const auto at = std::find_if(c.findings.begin(), c.findings.end(),
-                                   [](const RosterFinding& f) { return f.line > 1; });
-      c.findings.insert(at, std::move(none));
-    }
+  // Lines above the header explain the header's findings, so they stand in their place.
+  if (c.header_at > 0 &&
+      std::none_of(c.key_at.begin(), c.key_at.end(), [](int k) { return k >= 0; })) {
+    std::erase_if(c.findings, [](const RosterFinding& f) {
+      return f.kind == RosterFinding::kSeparatorRow || f.kind == RosterFinding::kUnknownName;
+    });
+    c.line = 1;
+    add(c, RosterFinding::kTitleLine,
+        {"line 1 is not the header: the program takes the first line as the header, so it reads "
+         "no column: delete the lines above the header (line ",
+         std::to_string(c.header_at), ")"});
   }
+  const bool cr_only = c.lone_cr && !c.saw_lf;
+  if (c.players == 0 && c.joined == 0) {
+    // It stands first among the findings of the header's line, as the reason for the sum.
+    RosterFinding none{
+        RosterFinding::kNoPlayer,
+        1,
+        cr_only     ? "the lines end in CR alone, as in old Mac files, so the program reads the "
+                      "whole file as one line and no player: save it with Windows or Unix line ends"
+        : !any_byte ? "the file is empty, so no player is read from it"
+        : !c.any_word
+            ? "the file holds only white space, so it has no header and no player is read "
+              "from it"
+            : "no player is read from this roster: no row after the header and the "
+              "separator line holds the 19 values that a player needs",
+        {{1, 1}}};
+    // A file of CR-ended lines is one header line, whose findings only follow from that.
+    if (cr_only) std::erase_if(c.findings, [](const RosterFinding& f) { return f.line == 1; });
+    c.findings.insert(c.findings.begin(), std::move(none));
+  }
+  std::stable_sort(c.findings.begin(), c.findings.end(),
+                   [](const RosterFinding& a, const RosterFinding& b) { return a.line < b.line; });
   return std::move(c.findings);
 }
 

@@ -19,14 +19,15 @@ const std::string kHeader =
     "Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus\n---\n";
 const std::string kRow = "Ann 24 eng 1 12 9 3 7 500 400 300 200 20 0 14 22 9 4 6 11 0 0\n";
 
-std::vector<std::pair<Kind, int>> findings_of(const std::string& text) {
+// Each finding's kind and lines, as the checks write them.
+std::vector<std::pair<Kind, std::string>> findings_of(const std::string& text) {
   std::FILE* stream = testing::stream_of(text);
   EXPECT_NE(stream, nullptr);
   const ColumnSet numbers = ColumnSet{1} << find_column("Gls") | ColumnSet{1} << find_column("Age");
-  std::vector<std::pair<Kind, int>> found;
-  for (const RosterFinding& finding : check_roster(stream, numbers, 20)) {
+  std::vector<std::pair<Kind, std::string>> found;
+  for (const RosterFinding& finding : check_roster(stream, numbers)) {
     EXPECT_FALSE(finding.detail.empty());
-    found.emplace_back(finding.kind, finding.line);
+    found.emplace_back(finding.kind, lines_of(finding));
   }
   (void)std::fclose(stream);
   return found;
@@ -36,8 +37,7 @@ std::vector<std::string> details_of(const std::string& text) {
   std::FILE* stream = testing::stream_of(text);
   EXPECT_NE(stream, nullptr);
   std::vector<std::string> details;
-  for (const RosterFinding& finding :
-       check_roster(stream, ColumnSet{1} << find_column("Gls"), 20)) {
+  for (const RosterFinding& finding : check_roster(stream, ColumnSet{1} << find_column("Gls"))) {
     details.push_back(finding.detail);
   }
   (void)std::fclose(stream);
@@ -69,7 +69,7 @@ TEST(CheckRoster, NamesWhatMayMakeTheSumsWrong) {
   struct Case {
     std::string name;
     std::string text;
-    std::vector<std::pair<Kind, int>> found;
+    std::vector<std::pair<Kind, std::string>> found;
   };
   const std::vector<Case> cases = {
       {"none", good, {}},
@@ -83,53 +83,52 @@ TEST(CheckRoster, NamesWhatMayMakeTheSumsWrong) {
        {}},
       {"an empty cell",
        kHeader + kRow + with(rows(1), " eng ", " ") + kRow,
-       {{Kind::kValueCount, 4}}},
+       {{Kind::kValueCount, "4"}}},
       {"a name with a space",
        kHeader + with(rows(1), "Ann", "Ann Vesk"),
-       {{Kind::kNotWholeNumber, 3}, {Kind::kValueCount, 3}}},
+       {{Kind::kNotWholeNumber, "3"}, {Kind::kValueCount, "3"}}},
       {"values that are no whole numbers",
        kHeader + with(with(rows(1), " 4 6 11", " 4x 6 11"), "Ann 24", "Ann 24.5") +
            with(rows(1), " 4 6 11", " - 6 11"),
-       {{Kind::kNotWholeNumber, 3}, {Kind::kNotWholeNumber, 3}, {Kind::kNotWholeNumber, 4}}},
+       {{Kind::kNotWholeNumber, "3"}, {Kind::kNotWholeNumber, "3"}, {Kind::kNotWholeNumber, "4"}}},
       {"a value no statistic reads", kHeader + with(rows(1), " 14 22", " 1.4 22"), {}},
-      {"a key in other case", with(good, " Gls ", " gls "), {{Kind::kKeyInOtherCase, 1}}},
+      {"a key in other case", with(good, " Gls ", " gls "), {{Kind::kKeyInOtherCase, "1"}}},
       {"unknown names",
        with(good, " Sus\n", " Sus Prs Frm\n") + with(rows(1), "0 0\n", "0 0 1 2\n"),
-       {{Kind::kUnknownName, 1},
-        {Kind::kValueCount, 3},
-        {Kind::kValueCount, 4},
-        {Kind::kValueCount, 5}}},
-      {"a name twice", with(good, " Sus\n", " Gls\n"), {{Kind::kDuplicateName, 1}}},
-      {"too few values", kHeader + kRow + "Total 20 30\n\n" + kRow, {{Kind::kTooFewValues, 4}}},
+       {{Kind::kUnknownName, "1"}, {Kind::kValueCount, "3-5"}}},
+      {"a name twice", with(good, " Sus\n", " Gls\n"), {{Kind::kDuplicateName, "1"}}},
+      {"too few values", kHeader + kRow + "Total 20 30\n\n" + kRow, {{Kind::kTooFewValues, "4"}}},
       {"past the last player",
        kHeader + rows(kMaxPlayers) + "short row\n" + rows(2),
-       {{Kind::kPastLastPlayer, 3 + kMaxPlayers + 1}}},
-      {"no separator line", without_separator + rows(3), {{Kind::kSeparatorRow, 2}}},
+       {{Kind::kPastLastPlayer, std::to_string(3 + kMaxPlayers + 1)}}},
+      {"no separator line", without_separator + rows(3), {{Kind::kSeparatorRow, "2"}}},
       {"dashes under each name",
        with(kHeader, "---",
             "---- --- --- -- -- -- -- -- --- --- --- --- --- --- --- --- --- "
             "--- --- -- --- ---") +
            rows(2),
        {}},
-      {"33 names", wide + "---\n" + wide_row, {{Kind::kPastColumns, 1}, {Kind::kUnknownName, 1}}},
+      {"33 names",
+       wide + "---\n" + wide_row,
+       {{Kind::kPastColumns, "1"}, {Kind::kUnknownName, "1"}}},
       {"33 names, the last two read earlier",
        with(wide, "Sus Fit", "Gls Ass") + "---\n" + wide_row,
-       {{Kind::kUnknownName, 1}}},
+       {{Kind::kUnknownName, "1"}}},
       {"commas",
        "Name,Age,Nat,Gls,Ass\n---\nAnn,24,eng,3,1\nBo,19,,2,0\n\nshort\n",
-       {{Kind::kOtherSeparator, 1}}},
+       {{Kind::kOtherSeparator, "1"}}},
       {"semicolons, fields quoted",
        "\"Name\";\"Age\";\"Gls\"\n\"Ann\";24;3\n",
-       {{Kind::kOtherSeparator, 1}}},
+       {{Kind::kOtherSeparator, "1"}}},
       {"a name that holds a semicolon",
        with(good, " Sus\n", " Pts;Rank\n"),
-       {{Kind::kUnknownName, 1}}},
-      {"an empty file", "", {{Kind::kNoPlayer, 1}}},
-      {"a header only", kHeader, {{Kind::kNoPlayer, 1}}},
+       {{Kind::kUnknownName, "1"}}},
+      {"an empty file", "", {{Kind::kNoPlayer, "1"}}},
+      {"a header only", kHeader, {{Kind::kNoPlayer, "1"}}},
       {"rows too short to be players",
        kHeader + "Ann 24\n",
-       {{Kind::kNoPlayer, 1}, {Kind::kTooFewValues, 3}}},
-      {"lines ended by CR alone", cr_only, {{Kind::kNoPlayer, 1}}},
+       {{Kind::kNoPlayer, "1"}, {Kind::kTooFewValues, "3"}}},
+      {"lines ended by CR alone", cr_only, {{Kind::kNoPlayer, "1"}}},
       {"whole numbers as read",
        kHeader + with(with(with(rows(1), "Ann 24", "Ann 24.0"), " 4 6", " +4 6"), "eng", "eng") +
            with(rows(1), " 4 6 11", " 007 6 11") + with(rows(1), " 4 6 11", " -0 6 11") +
@@ -141,19 +140,104 @@ TEST(CheckRoster, NamesWhatMayMakeTheSumsWrong) {
            with(rows(1), "Ann 24", "Ann 2147483648") +
            with(rows(1), " 4 6 11", " " + std::string(40, '1') + " 6 11") +
            with(rows(1), " 4 6 11", " + 6 11") + with(rows(1), " 4 6 11", " 4.01 6 11"),
-       {{Kind::kNotWholeNumber, 3},
-        {Kind::kNotWholeNumber, 4},
-        {Kind::kNotWholeNumber, 5},
-        {Kind::kNotWholeNumber, 6},
-        {Kind::kNotWholeNumber, 7}}},
+       {{Kind::kNotWholeNumber, "3"},
+        {Kind::kNotWholeNumber, "4"},
+        {Kind::kNotWholeNumber, "5"},
+        {Kind::kNotWholeNumber, "6"},
+        {Kind::kNotWholeNumber, "7"}}},
       {"the left of a doubled key, not read",
        with(kHeader, " Sus\n", " Gls\n") + with(rows(1), " 4 6 11 0 0", " x 6 11 0 4"),
-       {{Kind::kDuplicateName, 1}}},
+       {{Kind::kDuplicateName, "1"}}},
+      {"a totals row by its name",
+       kHeader + rows(2) + with(rows(1), "Ann", "TOTAL:") + "\n",
+       {{Kind::kTotalsRow, "5"}}},
+      {"a totals row by its sums",
+       kHeader + rows(2) + with(rows(1), "Ann 24 eng 1 12 9 3 7 500", "All 25 - 2 24 18 6 14 1000"),
+       {{Kind::kTotalsRow, "5"}}},
+      {"a player named Sum, not last, and no sums",
+       kHeader + kRow + with(rows(1), "Ann", "Sum") + kRow,
+       {}},
+      {"sums over one row only", kHeader + with(rows(1), "Ann", "Bo") + kRow, {}},
+      {"a title line",
+       "Ash Rovers - season 2024/25\n" + kHeader + rows(2),
+       {{Kind::kTitleLine, "1"}, {Kind::kTooFewValues, "3"}, {Kind::kValueCount, "4-5"}}},
+      {"a blank first line",
+       "\n" + kHeader + rows(2),
+       {{Kind::kTitleLine, "1"}, {Kind::kTooFewValues, "3"}, {Kind::kValueCount, "4-5"}}},
+      {"a value under the left Gls, in a row short of the right one",
+       "Name Gls a b c d e f g h i j k l m n o p q Gls\n---\n"
+       "Ann 7x 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n",
+       {{Kind::kDuplicateName, "1"},
+        {Kind::kUnknownName, "1"},
+        {Kind::kNotWholeNumber, "3"},
+        {Kind::kValueCount, "3"}}},
+      {"names joined past the bytes kept of a name",
+       "Spielername;Nationalitaet;Position;Team;Age;Gls\n---\nAnn;eng;F;Oak;24;3\n",
+       {{Kind::kOtherSeparator, "1"}}},
+      {"names joined by semicolons and commas", "a;Gls,b\n---\n", {{Kind::kOtherSeparator, "1"}}},
+      {"a lone CR where lines end in LF",
+       "Foo\n\rx",
+       {{Kind::kNoPlayer, "1"}, {Kind::kUnknownName, "1"}, {Kind::kSeparatorRow, "2"}}},
       {"blank lines between players",
        kHeader + kRow + "\n \t\r\n\r\n" + kRow + " \v\f\n" + kRow,
        {}},
   };
   for (const Case& c : cases) EXPECT_EQ(findings_of(c.text), c.found) << c.name;
+}
+
+// Every finding of a roster is kept, and one reason on many lines is one finding of its lines.
+TEST(CheckRoster, KeepsEveryFindingAndGroupsOneReason) {
+  std::string text = kHeader;
+  std::string rows_lines;
+  std::string short_lines;
+  for (int i = 1; i <= kMaxPlayers; ++i) {
+    text += with(rows(1), " 4 6 11 0 0", " " + std::to_string(i) + "x 6 11 0 0 1") + "a b\n";
+    rows_lines += (i > 1 ? "," : "") + std::to_string(1 + 2 * i);
+    if (i < kMaxPlayers) short_lines += (i > 1 ? "," : "") + std::to_string(2 + 2 * i);
+  }
+  const auto found = findings_of(text);
+  ASSERT_EQ(found.size(), 53U);
+  EXPECT_EQ(found[0], std::pair(Kind::kNotWholeNumber, std::string("3")));
+  EXPECT_EQ(found[1], std::pair(Kind::kValueCount, rows_lines));
+  EXPECT_EQ(found[2], std::pair(Kind::kTooFewValues, short_lines));
+  EXPECT_EQ(found.back(), std::pair(Kind::kNotWholeNumber, std::string("103")));
+}
+
+// The words of the findings where the file is empty or blank, joined by commas or a title.
+TEST(CheckRoster, SaysWhyNoPlayerIsRead) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "the file is empty, so no player is read from it"},
+      {" ", "the file holds only white space, so it has no header and no player is read from it"},
+      {"\n", "the file holds only white space, so it has no header and no player is read from it"},
+      {"\n\n\r\n",
+       "the file holds only white space, so it has no header and no player is read from it"},
+      {"Foo\rx\r",
+       "the lines end in CR alone, as in old Mac files, so the program reads the whole "
+       "file as one line and no player: save it with Windows or Unix line ends"},
+  };
+  for (const auto& [text, detail] : cases) {
+    EXPECT_EQ(details_of(text), std::vector<std::string>{detail}) << text;
+  }
+  EXPECT_EQ(details_of("Foo\n\rx").at(0),
+            "no player is read from this roster: no row after the header and the separator line "
+            "holds the 19 values that a player needs");
+  EXPECT_EQ(details_of("a;Gls,b Age\n"),
+            std::vector<std::string>{
+                "the header joins names by commas and semicolons in \x01"
+                "a;Gls,b\x02, "
+                "which the program reads as one name each and so as no column, as it "
+                "separates names by white space only: save the roster with spaces or "
+                "tabs between the values"});
+  EXPECT_EQ(details_of("Ash Rovers\n" + kHeader + kRow),
+            (std::vector<std::string>{
+                "line 1 is not the header: the program takes the first line as the header, so it "
+                "reads no column: delete the lines above the header (line 2)",
+                "skipped: 1 value, and a player needs 19",
+                "22 values under 2 names, so the values after a missing one or a space stand under "
+                "other columns"}));
+  EXPECT_EQ(details_of("Name Gls Age Gls Gls\n")[1],
+            "Gls stands in the header as columns 2, 4 and 5: a row's value is read from the "
+            "right-most of them that the row reaches, column 5 in a row of 5 values or more");
 }
 
 // What a finding quotes of the roster is marked off from its words, and a token cut to the
@@ -192,7 +276,7 @@ Laid lay_out(const std::string& text) {
   laid.players.assign(lines.begin() + 1, lines.begin() + 1 + n);
   (void)std::fclose(stream);
   stream = testing::stream_of(text);
-  (void)check_roster(stream, 0, 20, &laid.layout);
+  (void)check_roster(stream, 0, &laid.layout);
   (void)std::fclose(stream);
   return laid;
 }
@@ -226,6 +310,12 @@ TEST(CheckRoster, LaysOutEveryLineAsTheReaderTakesIt) {
   for (const RosterLine& line : layout.lines) all.push_back(line.line);
   std::sort(all.begin(), all.end());
   for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], static_cast<int>(i) + 1);
+}
+
+// Names joined by a semicolon are no key, and each name that stands alone is read as its key.
+TEST(CheckRoster, LaysOutTheKeysOfAJoinedHeader) {
+  const Laid laid = lay_out("Name;Age Gls Nat\n---\n" + kRow);
+  EXPECT_EQ(laid.layout.keys, (std::vector<int>{-1, find_column("Gls"), find_column("Nat")}));
 }
 
 TEST(CheckRoster, LaysOutOnlyTheFirstLinesAndCountsThemAll) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -94,11 +95,18 @@ struct RosterFinding {
     kPastColumns,     // keys named past the kMaxColumns-th header name, which are not read
     kOtherSeparator,  // the header's names are separated by commas or semicolons
     kNoPlayer,        // no player is read from the roster
+    kTotalsRow,       // a spreadsheet's totals row, which the reader counts as a player
+    kTitleLine,       // lines above the header, so that the reader takes no column
   };
   Kind kind;
-  int line;
+  int line;            // the first line of the finding
   std::string detail;  // in plain words, each token quoted from the roster marked as below
+  // Every line of the roster that has the same reason, as runs of lines from first to last.
+  std::vector<std::pair<int, int>> lines;
 };
+
+// Returns the lines of a finding as "3", or "3-25,30" for several runs of them.
+std::string lines_of(const RosterFinding& finding);
 
 // The bytes around a token of the roster that a finding's detail quotes, so that whoever shows
 // it can set it apart from the words; no quoted token holds either.
@@ -132,11 +140,12 @@ struct RosterLayout {
 inline constexpr int kLayoutLines = 200;
 
 // Reads a roster from stream by read_roster's rules and returns what may make its sums wrong and
-// the header names it ignores, in line order, at most limit findings; numbers: the number
-// columns whose values a statistic reads. A finding that the values are separated otherwise
-// than by white space stands for all that follows from it. layout, if given, gets how the reader
-// takes the lines, and the stream is then read to its end.
-std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers, std::size_t limit,
+// the header names it ignores, in line order, every one of them, the same reason on several
+// lines as one finding; numbers: the number columns whose values a statistic reads. A finding
+// that the values are separated otherwise than by white space stands for all that follows from
+// it. layout, if given, gets how the reader takes the lines, and the stream is then read to its
+// end.
+std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers,
                                         RosterLayout* layout = nullptr);
 
 }  // namespace quorvel
