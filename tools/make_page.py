@@ -2,7 +2,8 @@
 """Writes the web page as one file: the page's HTML with its style, the Emscripten glue (which
 holds the WebAssembly module), the worker's script, and the page's script. Each script is its
 modules one after another, with their imports of each other taken out and their exports made
-plain names. The Content-Security-Policy names the hashes of the style and of the one script
+plain names, then shrunk by terser (tools/minify, installed from the npm registry at the version
+that its lock file pins when it is missing). The Content-Security-Policy names the hashes of the style and of the one script
 that runs inline.
 
 usage: make_page.py WEB_FOLDER ENGINE_JS VERSION OUTPUT
@@ -12,6 +13,7 @@ import base64
 import hashlib
 import os
 import re
+import subprocess
 import sys
 
 import shared_module
@@ -57,14 +59,29 @@ def joined(names):
     return "\n".join(texts)
 
 
+MINIFY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "minify")
+TERSER = os.path.join(MINIFY, "node_modules", "terser", "bin", "terser")
+
+
+def shrunk(text, module):
+    """The script as terser shrinks it: its local names shortened and its code compacted. Top
+    names of a classic script stay, as the scripts of the worker call each other by them."""
+    if not os.path.exists(TERSER):
+        subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--prefix", MINIFY], check=True,
+                       stdout=subprocess.DEVNULL)
+    options = ["--module"] if module else []
+    return subprocess.run(["node", TERSER, "--compress", "--mangle", "--ecma", "2020", *options],
+                          input=text, capture_output=True, text=True, check=True).stdout.rstrip("\n")
+
+
 def digest(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
 
 with open(engine_js, encoding="utf-8") as f:
-    glue = f.read()
-worker = joined(WORKER)
-page = joined(PAGE)
+    glue = shrunk(f.read(), False)
+worker = shrunk(joined(WORKER), False)
+page = shrunk(joined(PAGE), True)
 # A text in a script element ends at the first "</script", and "<!--" changes how the rest is
 # parsed; none may hold either.
 for name, text in (("glue", glue), ("worker", worker), ("page", page)):

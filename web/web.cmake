@@ -23,7 +23,7 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quorvel.html
           ${PROJECT_SOURCE_DIR}/web $<TARGET_FILE:quorvel-engine> ${PROJECT_VERSION}
           ${PROJECT_BINARY_DIR}/quorvel.html
   DEPENDS quorvel-engine ${web_sources} ${shared_headers} ${PROJECT_SOURCE_DIR}/tools/make_page.py
-          ${PROJECT_SOURCE_DIR}/tools/shared_module.py
+          ${PROJECT_SOURCE_DIR}/tools/shared_module.py ${PROJECT_SOURCE_DIR}/tools/minify/package-lock.json
   VERBATIM)
 # The command line's modules, beside the glue they load.
 set(cli_modules cli.mjs engine.mjs bytes.mjs)
