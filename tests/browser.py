@@ -1487,9 +1487,25 @@ def check_exports(page, work, failures):
     saved = page.save("save-findings", "quorvel-findings.txt").decode("utf-8").splitlines()
     if len(saved) != len(wrong) + len(ignored) or not saved[0].startswith("nosep.txt, line 2: "):
         problem(f"the saved findings are {saved[:3]}")
-    marks = {row[0]: row[3] for row in page.rows("sums")}
-    if words(marks.get("wide.txt", "")) != "the Sus column is past the 31 that the program reads":
-        problem(f"the marks are {marks}")
+    # Each team whose findings may make its sum wrong carries their count, linked to the first
+    # of them; one with no player read, or its values joined by commas, says so in its mark.
+    sums = js("return [...document.querySelectorAll('#sums tbody tr')].map((r) => ["
+              "r.querySelector('button').textContent, r.querySelector('a.flag')?.textContent ?? '',"
+              " r.querySelector('a.flag')?.getAttribute('href') ?? '', r.cells[2].textContent,"
+              " r.cells[3].textContent])")
+    marks = {name: (flag, rank, mark) for name, flag, _, rank, mark in sums}
+    expected = {"wide.txt": "the Sus column is past the 31 that the program reads",
+                "sheet.txt": "values separated by commas", "empty.txt": "no player read",
+                "header.txt": "no player read", "mac.txt": "no player read"}
+    for name, (flag, rank, mark) in marks.items():
+        flagged = name in expected or name == "nosep.txt"
+        if (flag != "") == flagged and words(mark) == expected.get(name, mark) and \
+                (rank == "–") == (mark in expected.values() and name != "wide.txt" or name == "wide.txt"):
+            continue
+        problem(f"the sums' marks: {name}: {flag!r}, rank {rank!r}, {mark!r}")
+    for name, flag, href, *_ in sums:
+        if flag and not js("return Boolean(document.querySelector(`#findings ${arguments[0]}`))", href):
+            problem(f"the findings link of {name} leads nowhere: {href!r}")
     page.run(make_folder(os.path.join(work, "exports", "example"), example_files()), "18")
     checked()
     if js("return document.querySelectorAll('#notices .notice').length"):
@@ -1503,7 +1519,8 @@ def check_exports(page, work, failures):
     page.run(folder, "18")
     check = page.raw_text("check")
     if "teams.dir separates names by white space, so Real Madrid.txt is read as two names, Real " \
-            "and Madrid.txt." not in words(check) or \
+            "and Madrid.txt: rename the file Real Madrid.txt without spaces, and list it so in " \
+            "teams.dir." not in words(check) or \
             open_marks(check[:check.index(", ", check.index("gone"))]) or open_marks(check):
         problem(f"names at pick time: the check says {check!r}")
     for box in ("notices", "said"):
@@ -1546,16 +1563,20 @@ def check_exports(page, work, failures):
         problem(f"a failed run's table: {page.text('league-caption')!r}")
     page.save("save-csv", "quorvel-league-partial.csv")
 
-    # 5,000 findings, all saved.
-    many = {f"m{i:03d}.txt": a.split(b"\n")[0] + b"\n--\n" + b"x 1\n" * 25 for i in range(250)}
+    # 5,000 findings, 20 a roster, all saved, and those not listed counted by roster.
+    first = a.split(b"\n")[2]
+    many = {f"m{i:03d}.txt": b"\n".join(a.split(b"\n")[:2] + [
+        first.replace(b"Ann_Vesk", b"P%d" % k).replace(b"   0  4   0", b" %dx  4   0" % k)
+        for k in range(20)]) for i in range(250)}
     many["teams.dir"] = " ".join(sorted(many)).encode()
     page.run(make_folder(os.path.join(work, "exports", "many"), many), "18")
     checked()
     saved = page.save("save-findings", "quorvel-findings.txt").decode("utf-8").splitlines()
-    if "And 4,500 more, which the saved findings hold." not in page.text("findings") or \
-            len(saved) != 5000:
-        problem(f"5,000 findings: {len(saved)} saved, the list says "
-                f"{page.text('findings')[-200:]!r}")
+    listed = page.text("findings")
+    if "And 4,000 more findings in 200 more rosters, which the saved findings hold." not in listed \
+            or "m049.txt: and 10 more in this roster" not in listed or len(saved) != 5000 or \
+            "m050.txt" in listed:
+        problem(f"5,000 findings: {len(saved)} saved, the list says {listed[-300:]!r}")
 
     # The statistic stays during a run, whose sums come under its name.
     page.run(make_folder(os.path.join(work, "exports", "during"), rosters(200)), "18")

@@ -25,6 +25,11 @@ export function lackedText(keys, lacking) {
   ].filter(Boolean).join('; ');
 }
 
+// Returns the items in words: "a", "a and b", "a, b and c".
+export function listed(items) {
+  return items.length > 1 ? `${items.slice(0, -1).join(', ')} and ${items.at(-1)}` : items.join('');
+}
+
 // A field that a spreadsheet would split, whichever of , and ; it separates by, is quoted.
 export function csvField(text) {
   return /[",;\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;

@@ -1,6 +1,7 @@
 // What the page says in plain words around a run: notices above the results, the check of the
 // picked files before any run, and what a failed run means.
 import { counted } from './console.mjs';
+import { listed } from './fields.mjs';
 
 // Appends a notice of text to box; plain, it is no warning.
 export function notice(box, text, plain = false) {
@@ -48,11 +49,14 @@ export function named(name, length = 0) {
 export function checkPicked(box, paths, survey) {
   box.replaceChildren();
   if (survey.count === null) {
-    const below = paths.filter((path) => /(^|\/)teams\.dir$/i.test(path) && path.includes('/'));
-    if (below.length > 0) {
-      const folder = below[0].slice(0, below[0].lastIndexOf('/'));
-      notice(box, `The team list teams.dir is in the folder ${named(folder)}, not at the top of `
-        + `what you picked. Pick the folder ${named(folder)} itself instead.`);
+    const below = paths.filter((path) => /(^|\/)teams\.dir$/i.test(path) && path.includes('/'))
+      .map((path) => named(path.slice(0, path.lastIndexOf('/'))));
+    if (below.length === 1) {
+      notice(box, `The team list teams.dir is in the folder ${below[0]}, not at the top of `
+        + `what you picked. Pick the folder ${below[0]} itself instead.`);
+    } else if (below.length > 1) {
+      notice(box, `A team list teams.dir is in each of the ${below.length.toLocaleString('en')} folders `
+        + `${listed(below)}, not at the top of what you picked. Pick one of those folders itself instead.`);
     } else {
       notice(box, 'The picked files hold no teams.dir, the team list, so there is nothing to add '
         + 'up. Pick the league folder: the one that holds teams.dir and the rosters.');
@@ -63,13 +67,14 @@ export function checkPicked(box, paths, survey) {
     const more = survey.unmatchedCount - survey.unmatched.length;
     const names = survey.unmatched.map(({ name, length }) => named(name, length)).join(', ');
     notice(box, `${counted(survey.unmatchedCount, 'name')} in teams.dir ${survey.unmatchedCount === 1 ? 'matches' : 'match'} no `
-      + `picked file: ${names}${more > 0 ? ` and ${counted(more, 'more')}` : ''}. `
+      + `picked file: ${names}${more > 0 ? ` and ${more.toLocaleString('en')} more` : ''}. `
       + 'The run will stop at the first of them.');
   }
   for (const { whole, parts } of survey.split) {
     const [last, ...before] = [...parts].reverse().map((part) => named(part));
     notice(box, `teams.dir separates names by white space, so ${named(whole)} is read as `
-      + `${['two', 'three', 'four'][parts.length - 2]} names, ${before.reverse().join(', ')} and ${last}.`);
+      + `${['two', 'three', 'four'][parts.length - 2]} names, ${before.reverse().join(', ')} and ${last}: `
+      + `rename the file ${named(whole)} without spaces, and list it so in teams.dir.`);
   }
   return true;
 }
@@ -108,16 +113,19 @@ export function failureOf(line, teams) {
 // The kind of finding that tells of header names that are no key, which change no sum.
 const IGNORED = 3;
 
-// Shows in list the findings of the roster checks, each with its file, line and reason: those
-// that may make a sum wrong, and apart from them the header names that the program ignores; in
-// box a notice that counts the rosters of each kind and links to the list. findings are the
-// first of count, {team, line, kind, what} each, what's odd pieces quoted from the roster;
-// wrong and ignoring count the rosters of each kind; all is every finding as text, to save.
-export function showFindings(box, list, { findings, count, wrong, ignoring, all }, save) {
+// Shows in list the findings of the roster checks, each with its file, lines and reason: those
+// that may make a sum wrong, and apart from them the header names that the program ignores,
+// each roster's after its last listed how many more it has; in box a notice that counts the
+// rosters of each kind and links to the list. findings are the first of each roster's, {team,
+// lines, kind, what} each, what's odd pieces quoted from the roster; rosters: [team, {count,
+// shown}] each; wrong and ignoring count the rosters of each kind; all is every finding as
+// text, to save. Returns each roster's place in the list: the id of its first finding's item.
+export function showFindings(box, list, { findings, count, rosters = [], wrong, ignoring, all }, save) {
   list.replaceChildren();
   list.hidden = count === 0;
-  if (count === 0) return;
-  const has = (rosters, what) => `${counted(rosters, 'roster')} ${rosters === 1 ? 'has' : 'have'} ${what}`;
+  const places = new Map();
+  if (count === 0) return places;
+  const has = (many, what) => `${counted(many, 'roster')} ${many === 1 ? 'has' : 'have'} ${what}`;
   const p = notice(box, wrong === 0
     ? `${has(ignoring, 'columns that the program does not read')}, which change no sum. `
     : `${has(wrong, `rows or columns that may make ${wrong === 1 ? 'its' : 'their'} sums wrong`)}${ignoring > 0 ? `, and ${counted(ignoring, 'other roster')} only columns that the program does not read` : ''}. `, wrong === 0);
@@ -125,31 +133,43 @@ export function showFindings(box, list, { findings, count, wrong, ignoring, all 
   link.href = '#findings';
   link.textContent = `See the ${counted(count, 'finding')}.`;
   p.append(link);
+  const of = new Map(rosters);
   const lists = [];
-  for (const [title, ignored] of [['What may make the sums wrong', false],
-    ['Columns the program does not read', true]]) {
-    const shown = findings.filter(({ kind }) => (kind === IGNORED) === ignored);
-    if (shown.length === 0) continue;
+  const items = [document.createElement('ul'), document.createElement('ul')];
+  const shown = new Map();
+  findings.forEach(({ team, lines, kind, what }, at) => {
+    const item = document.createElement('li');
+    item.textContent = `${named(team)}, ${lines.replace(/\d+/g, (n) => Number(n).toLocaleString('en'))}: `
+      + `${what.map((piece, k) => (k % 2 ? named(piece) : piece)).join('')}`;
+    if (!places.has(team)) {
+      item.id = `finding-${places.size}`;
+      places.set(team, item.id);
+    }
+    items[kind === IGNORED ? 1 : 0].append(item);
+    shown.set(team, (shown.get(team) ?? 0) + 1);
+    const roster = of.get(team);
+    if (roster && shown.get(team) === roster.shown && roster.count > roster.shown && findings[at + 1]?.team !== team) {
+      const more = document.createElement('li');
+      more.textContent = `${named(team)}: and ${(roster.count - roster.shown).toLocaleString('en')} more in this roster, which the saved findings hold`;
+      items[kind === IGNORED ? 1 : 0].append(more);
+    }
+  });
+  ['What may make the sums wrong', 'Columns the program does not read'].forEach((title, k) => {
+    if (items[k].childElementCount === 0) return;
     const heading = document.createElement('h3');
     heading.textContent = title;
     heading.tabIndex = -1;
-    const items = document.createElement('ul');
-    for (const { team, line, what } of shown) {
-      const item = document.createElement('li');
-      item.textContent = `${named(team)}, line ${line.toLocaleString('en')}: `
-        + `${what.map((piece, i) => (i % 2 ? named(piece) : piece)).join('')}`;
-      items.append(item);
-    }
-    lists.push(heading, items);
-  }
+    lists.push(heading, items[k]);
+  });
   link.onclick = (event) => {
     event.preventDefault();
     lists[0].scrollIntoView();
     lists[0].focus({ preventScroll: true });
   };
-  const more = count - findings.length;
+  const unlisted = rosters.filter(([team]) => !places.has(team));
+  const more = unlisted.reduce((sum, [, roster]) => sum + roster.count, 0);
   const after = document.createElement('p');
-  after.textContent = `${more > 0 ? `And ${more.toLocaleString('en')} more, which the saved findings hold. ` : ''}`
+  after.textContent = `${more > 0 ? `And ${counted(more, 'more finding')} in ${counted(unlisted.length, 'more roster')}, which the saved findings hold. ` : ''}`
     + 'The program sums the rows as they stand; the findings change no sum. ';
   const button = document.createElement('button');
   button.id = 'save-findings';
@@ -157,4 +177,5 @@ export function showFindings(box, list, { findings, count, wrong, ignoring, all 
   button.onclick = () => save(all, 'quorvel-findings.txt', 'text/plain');
   after.append(button);
   list.append(...lists, after);
+  return places;
 }

@@ -4,8 +4,8 @@
 // and of the run shown another; each is replaced whole, and an answer is applied only while the
 // record that asked for it is still the one shown.
 import { consoleView, counted } from './console.mjs';
-import { lackedKeys, lackedText } from './fields.mjs';
-import { cell, leagueTable, rowsInView, teamCell } from './table.mjs';
+import { lackedKeys, lackedText, listed } from './fields.mjs';
+import { cell, flagCell, leagueTable, rowsInView, teamCell } from './table.mjs';
 import { checkPicked, failureOf, named, notice, showFindings } from './notices.mjs';
 import { playersTable } from './players.mjs';
 import { teamRows } from './rows.mjs';
@@ -53,6 +53,14 @@ function timed(shown, more) {
   document.body.dataset.times = JSON.stringify(shown.times);
 }
 
+// The team's roster checks, where they may make its sum wrong: {wrong, mark, place}, the count
+// of such findings, what its sum is marked with in place of the count, and the id of its first
+// finding in the list; null where there are none or the checks have not ended.
+function flagOf(team) {
+  const roster = run?.flags?.get(run.names[team]);
+  return roster?.wrong > 0 ? roster : null;
+}
+
 // What a sum of the team's rests on where its roster lacks a column that the statistic reads.
 function markOf(team) {
   const keys = lackedKeys(run?.lacking[team] ?? '-', engine.columns[run ? run.statistic - 1 : -1] ?? []);
@@ -90,6 +98,8 @@ const table = leagueTable({
   view: $('league-view'), room: $('league-room'), table: $('league-table'), headings: [],
   listOrder: $('list-order'),
   rows: { isOpen: (team) => rows.isOpen(team, 'league'), open: (team) => openRows(team, 'league') },
+  flagOf,
+  checked: () => Boolean(run?.flags),
 });
 // Asks the worker for what the run shown shows after its sums (its players, a view of them, its
 // checks); the answer is dropped once another run or pick is shown.
@@ -104,7 +114,7 @@ function askOfRun(type, fields, took) {
 }
 const players = playersTable({
   view: $('players-view'), room: $('players-room'), table: $('players'), filter: $('players-filter'),
-  count: $('players-count'),
+  count: $('players-count'), sum: $('players-sum'), joined: $('players-joined'),
   ask(order) {
     askOfRun('order', order, (answer, took) => {
       players.ordered(answer);
@@ -130,11 +140,29 @@ function showSums() {
   const names = run?.names ?? [];
   const values = run?.column ?? new Float64Array(0);
   const statistic = run?.statistic ?? 0;
-  // A sum that rests on a column its roster lacks is the program's default per player: it is
-  // marked, and gets no bar and no rank.
   const keys = engine.columns[statistic - 1] ?? [];
+  const real = sumsRows(names, values, keys);
+  $('sums-statistic').textContent = statistic > 0 ? statisticName(statistic) : 'Sum';
+  $('sums-caption').textContent = statistic > 0
+    ? `${statisticName(statistic)} of each team${real > 0 ? ', with its rank' : ''}`
+    : 'Sums of each team';
+  if (statistic > 0 && names.length > 0 && real === 0) {
+    notice($('notices'), `No sum of ${statisticName(statistic)} is real: every roster lacks `
+      + `the ${keys.join(' or ')} column, so each sum is the program's default per player.`);
+  }
+  $('sums').classList.remove('stale');
+  drawSums(names.length, run?.sumsRow);
+  $('save-sums').disabled = !run?.sums;
+}
+
+// Makes the run's rows of the sums, and returns how many of its sums are real. A sum that rests
+// on a column its roster lacks is the program's default per player, and one of a roster from
+// which no player is read is no sum of players: each is marked, and gets no bar and no rank.
+// A team whose findings may make its sum wrong has their count in its row, leader or not.
+function sumsRows(names, values, keys) {
   const lacked = names.map((_, i) => lackedKeys(run.lacking[i] ?? '-', keys));
-  const real = [...values.keys()].filter((i) => lacked[i].length === 0);
+  const flags = names.map((_, i) => flagOf(i));
+  const real = [...values.keys()].filter((i) => lacked[i].length === 0 && flags[i]?.mark !== 'no player read');
   const most = real.reduce((max, i) => Math.max(max, Math.abs(values[i])), 1);
   const ranks = new Uint32Array(values.length);
   const byValue = real.sort((a, b) => values[b] - values[a]);
@@ -143,24 +171,16 @@ function showSums() {
   });
   // Where every real sum is the same, no team leads, unless it is the only one.
   const leads = real.length === 1 || values[byValue[0]] !== values[byValue.at(-1)];
-  $('sums-statistic').textContent = statistic > 0 ? statisticName(statistic) : 'Sum';
-  $('sums-caption').textContent = statistic > 0
-    ? `${statisticName(statistic)} of each team${real.length > 0 ? ', with its rank' : ''}`
-    : 'Sums of each team';
-  if (statistic > 0 && names.length > 0 && real.length === 0) {
-    notice($('notices'), `No sum of ${statisticName(statistic)} is real: every roster lacks `
-      + `the ${keys.join(' or ')} column, so each sum is the program's default per player.`);
-  }
-  $('sums').classList.remove('stale');
   const rowOf = (i) => {
     const row = document.createElement('tr');
-    teamCell(row, names[i], i, rows.isOpen(i, 'sums'), () => openRows(i, 'sums'));
+    flagCell(teamCell(row, names[i], i, rows.isOpen(i, 'sums'), () => openRows(i, 'sums')), flags[i]);
     cell(row, String(values[i]), true);
-    if (lacked[i].length > 0) {
+    if (lacked[i].length > 0 || flags[i]?.mark === 'no player read') {
       cell(row, '–', true);
-      const mark = cell(row, lackedText(lacked[i], run.lacking[i]));
+      const mark = cell(row, flags[i]?.mark || lackedText(lacked[i], run.lacking[i]));
       mark.className = 'lacked';
       mark.title = mark.textContent;
+      mark.tabIndex = 0;
       return row;
     }
     const leader = leads && ranks[i] === 1;
@@ -173,8 +193,7 @@ function showSums() {
     return row;
   };
   if (run) run.sumsRow = rowOf;
-  drawSums(names.length, rowOf);
-  $('save-sums').disabled = !run?.sums;
+  return real.length;
 }
 
 // The reading and the run as one: half the bar each.
@@ -343,10 +362,22 @@ async function relisted(shown) {
     // A folder gone since its pick holds no team list: the run says so.
   }
   if (run !== shown) return;
+  // What changed since the listing before, by each file's size and time of change.
+  const before = new Map(pick.files.map(({ path, file }) => [path, file]));
+  let [changed, added] = [0, 0];
+  for (const { path, file } of found.files) {
+    const was = before.get(path);
+    if (!was) added++;
+    else if (was.size !== file.size || was.lastModified !== file.lastModified) changed++;
+    before.delete(path);
+  }
+  const changes = [[changed, 'changed'], [added, 'added'], [before.size, 'removed']]
+    .filter(([count]) => count > 0).map(([count, what], k) => `${k === 0 ? counted(count, 'file') : count.toLocaleString('en')} ${what}`);
   endPick();
   pick = pickOf(found.files, { dir, folders: found.folders, run: shown.id });
   $('check').replaceChildren();
-  $('picked').textContent = `${counted(found.files.length, 'file')} picked.`;
+  const since = changes.length > 0 ? ` ${listed(changes)} since the folder was last read.` : '';
+  $('picked').textContent = `${counted(found.files.length, 'file')} picked.${since}`;
   await pick.surveyed;
 }
 
@@ -405,7 +436,16 @@ function askResults(shown) {
     document.body.dataset.players = 'ready';
   });
   askOfRun('checks', {}, (answer) => {
-    showFindings($('notices'), $('findings'), answer, save);
+    const places = showFindings($('notices'), $('findings'), answer, save);
+    shown.flags = new Map(answer.rosters.map(([team, roster]) => [team, { ...roster, place: places.get(team) }]));
+    if (shown.names.length > 0) {
+      sumsRows(shown.names, shown.column, engine.columns[shown.statistic - 1] ?? []);
+      redraw('sums');
+      redraw('league');
+    }
+    if (answer.totals.length > 0) players.refresh();
+    $('said').textContent += answer.count === 0 ? ' No roster has a finding.'
+      : ` ${counted(answer.count, 'finding')} in ${counted(answer.rosters.length, 'roster')}.`;
     document.body.dataset.checked = 'yes';
   });
 }
@@ -520,6 +560,15 @@ drop.ondrop = async (event) => {
   }
 };
 $('run').onclick = startRun;
+// A mark's words show in full where it is tapped or reached by keyboard, as well as on hover.
+const tip = $('tip');
+const showTip = (event) => {
+  const mark = event.target.closest?.('.lacked[title]');
+  tip.hidden = !mark;
+  if (mark) tip.textContent = mark.title;
+};
+document.addEventListener('click', showTip);
+document.addEventListener('focusin', showTip);
 $('statistic').onkeydown = (event) => { if (event.key === 'Enter') startRun(); };
 // Sums of another statistic than the one chosen now are marked as the earlier run's.
 $('statistic').onchange = () => {

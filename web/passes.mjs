@@ -3,16 +3,19 @@
 // checks, a team's rows, and the menu's names and columns. Each pass reads the pick's files as
 // the page has read them for it (filesFor), and ends when it is no longer wanted.
 /* global createQuorvel */
-import { join, shownLine, shownStart } from './bytes.mjs';
+import { join, shownLine, shownStart, wholeCharacters } from './bytes.mjs';
 import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
 import {
   FINDING, NAME_WIDTH, NAT_WIDTH, QUOTE_END, QUOTE_START, STATISTICS,
 } from './shared.mjs';
 import { byteList, linesOf, playersReader } from './store.mjs';
+import { listed } from './fields.mjs';
 
-// Names that open nothing, named to the page before a run, and roster findings listed.
+// Names that open nothing, named to the page before a run, and roster findings listed, of all
+// rosters and of any one.
 const SHOWN_UNMATCHED = 20;
 const SHOWN_FINDINGS = 500;
+const ROSTER_FINDINGS = 10;
 // Milliseconds that the roster checks run before they let the worker answer the page.
 const CHECKS_SLICE_MS = 50;
 // Bytes held of each of the last lines of a run's output.
@@ -226,10 +229,17 @@ export async function runPass(engine, pick, { id, statistic, table }, { ask, wan
   };
 }
 
-// One finding of the engine's, "<line> <kind> <what>": its words, each token that they quote
-// decoded apart.
+// Returns the engine's lines of a finding, "3" or "3-25,30", in words: "lines 3–25 and 30".
+export function linesNamed(lines) {
+  const runs = lines.split(',').map((run) => run.replace('-', '–'));
+  return `${/[-,]/.test(lines) ? 'lines' : 'line'} ${listed(runs)}`;
+}
+
+// One finding of the engine's, "<lines> <kind> <what>": its first line, its lines in words,
+// its words, each token that they quote decoded apart.
 function findingOf(at, kind, what) {
-  const finding = { line: numberOf(at), kind: numberOf(kind), what: [] };
+  const lines = shownLine(at);
+  const finding = { line: parseInt(lines, 10), lines: linesNamed(lines), kind: numberOf(kind), what: [] };
   for (let start = 0, quoted = false; start <= what.length; quoted = !quoted) {
     let end = what.indexOf(quoted ? QUOTE_END : QUOTE_START, start);
     if (end < 0) end = what.length;
@@ -237,6 +247,13 @@ function findingOf(at, kind, what) {
     start = end + 1;
   }
   return finding;
+}
+
+// Returns a name as the reader keeps it, width bytes at most: one that it cut inside a
+// character shows the characters that it holds whole, and an ellipsis.
+function kept(bytes, width) {
+  const whole = bytes.length >= width ? wholeCharacters(bytes, 0, bytes.length) : bytes.length;
+  return `${shownLine(bytes.subarray(0, whole))}${whole < bytes.length ? '…' : ''}`;
 }
 
 // Returns how the reader takes a roster, from the engine's lines of it (see --roster-lines): the
@@ -254,11 +271,7 @@ export function rowsOf(bytes) {
     }
     if (type === 'P') {
       const [at, value, nat, name] = fields(rest, 3);
-      rows.players.push({
-        line: numberOf(at), value: numberOf(value),
-        nat: shownStart(nat, nat.length >= NAT_WIDTH ? nat.length + 1 : nat.length),
-        name: shownStart(name, name.length >= NAME_WIDTH ? name.length + 1 : name.length),
-      });
+      rows.players.push({ line: numberOf(at), value: numberOf(value), nat: kept(nat, NAT_WIDTH), name: kept(name, NAME_WIDTH) });
     }
     if (type === 'L') {
       const [at, kind, values] = fields(rest, 2).map(numberOf);
@@ -278,26 +291,42 @@ export async function rowsPass(engine, pick, { id, team, statistic }, { ask, wan
   return { status: result.status, rows: rowsOf(result.output) };
 }
 
-// Returns the roster checks' findings from the engine's lines "<team> <line> <kind> <what>", as
-// the page shows them: the first of them, {team, line, kind, what} each, how many there are, in
-// how many rosters they may make a sum wrong, in how many others the header only names columns
-// that are ignored, and all of them as text. The file's name, the words and each token that
-// they quote are decoded apart, as each may be in its own encoding.
+// Returns the roster checks' findings from the engine's lines "<team> <lines> <kind> <what>", as
+// the page shows them: the first of each roster's, {team, line, lines, kind, what} each; how
+// many there are; each roster's [team, {count, wrong, shown, mark}]: its findings, those that
+// may make its sum wrong, those listed, and what its sum is marked with in place of a count;
+// in how many rosters they may make a sum wrong, in how many others the header only names
+// columns that are ignored; the totals rows found, [team, line] each; and all of them as text.
+// The file's name, the words and each token that they quote are decoded apart, as each may be
+// in its own encoding.
 export function findingsOf(bytes) {
-  const wrong = new Set();
-  const ignored = new Set();
-  const findings = linesOf(bytes).filter((line) => line.length > 0).map((line) => {
+  const findings = [];
+  const rosters = new Map();
+  const totals = [];
+  const all = [];
+  for (const line of linesOf(bytes)) {
+    if (line.length === 0) continue;
     const [team, at, kind, what] = fields(line, 3);
     const finding = { team: shownLine(team), ...findingOf(at, kind, what) };
+    const roster = rosters.get(finding.team) ?? { count: 0, wrong: 0, shown: 0, mark: '' };
+    rosters.set(finding.team, roster);
+    roster.count++;
     // Header names that are no key make no sum wrong: their columns are ignored.
-    (finding.kind === FINDING.unknownName ? ignored : wrong).add(finding.team);
-    return finding;
-  });
-  const all = findings.map(({ team, line, what }) => `${team}, line ${line}: ${what.join('')}\n`);
+    if (finding.kind !== FINDING.unknownName) roster.wrong++;
+    const words = finding.what.join('');
+    if (finding.kind === FINDING.noPlayer) roster.mark = 'no player read';
+    if (finding.kind === FINDING.otherSeparator) roster.mark = `values separated by ${/by (commas and semicolons|commas|semicolons)/.exec(words)[1]}`;
+    if (finding.kind === FINDING.totalsRow) totals.push([finding.team, finding.line]);
+    if (roster.shown < ROSTER_FINDINGS && findings.length < SHOWN_FINDINGS) {
+      roster.shown++;
+      findings.push(finding);
+    }
+    all.push(`${finding.team}, ${finding.lines}: ${words}\n`);
+  }
+  const wrong = [...rosters.values()].filter((roster) => roster.wrong > 0).length;
   return {
-    findings: findings.slice(0, SHOWN_FINDINGS), count: findings.length, wrong: wrong.size,
-    ignoring: [...ignored].filter((team) => !wrong.has(team)).length,
-    all: new Blob(all, { type: 'text/plain' }),
+    findings, count: all.length, rosters: [...rosters], wrong, ignoring: rosters.size - wrong,
+    totals, all: new Blob(all, { type: 'text/plain' }),
   };
 }
 

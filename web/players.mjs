@@ -20,11 +20,13 @@ const BEFORE = 60;
 
 // Returns the players' table in table, which scrolls in view; room is the element between them.
 // filter: the input of words to narrow it by; count: where it says how many players it shows;
-// ask({by, down, words}) asks the worker for an order of the players, and rows(from, view) for
-// the rows of the worker's view from from on; each answer, {count, all, view, from, rows},
-// comes back to show, ordered or sliced. clear() empties the table.
+// sum: where it says the total of their values; joined: the checkbox that joins each player's
+// rows across teams; ask({by, down, words, joined}) asks the worker for an order of the
+// players, and rows(from, view) for the rows of the worker's view from from on; each answer,
+// {count, all, view, from, rows}, with the view's sum where it is new, comes back to show,
+// ordered or sliced. clear() empties the table.
 export function playersTable({
-  view: scroller, room, table, filter, count, ask, rows: askRows,
+  view: scroller, room, table, filter, count, sum, joined, ask, rows: askRows,
 }) {
   let view = -1;  // the worker's view of the players that is drawn, -1 for none
   let total = 0;
@@ -50,7 +52,13 @@ export function playersTable({
       return row;
     }
     cell(row, player.rank || '–', true);
-    cell(row, player.name).className = 'name';
+    const name = cell(row, player.name);
+    name.className = 'name';
+    if (player.totals) {
+      // A spreadsheet's totals row, which the program counts as a player.
+      name.textContent = `${player.name} (a totals row)`;
+      name.classList.add('lacked');
+    }
     cell(row, player.nat);
     cell(row, player.team).className = 'name';
     const value = String(player.value);
@@ -60,6 +68,7 @@ export function playersTable({
       td.classList.add('lacked');
       td.title = player.mark.text;
       td.setAttribute('aria-label', `${value}, ${td.title}`);
+      td.tabIndex = 0;
     }
     return row;
   };
@@ -69,6 +78,11 @@ export function playersTable({
     asked = false;
     count.textContent = total === all ? `${all.toLocaleString('en')} player${all === 1 ? '' : 's'}.`
       : `${total.toLocaleString('en')} of ${all.toLocaleString('en')} players.`;
+    // A new view tells the total of its values; its slices do not.
+    if (data.sum !== undefined) {
+      sum.textContent = `The ${total === 1 ? 'player' : `${total.toLocaleString('en')} players`} `
+        + `shown: ${statistic} ${data.sum.toLocaleString('en')} in all.`;
+    }
   };
   const heading = () => {
     const names = COLUMNS.map(({ name }, k) => (k === 4 ? statistic : name));
@@ -85,12 +99,13 @@ export function playersTable({
   const order = () => {
     if (view < 0) return;
     const { by, turned } = COLUMNS[column];
-    ask({ by, down: turned ? !down : down, words: filter.value });
+    ask({ by, down: turned ? !down : down, words: filter.value, joined: joined.checked });
   };
   filter.oninput = () => {
     clearTimeout(typing);
     typing = setTimeout(order, TYPING);
   };
+  joined.onchange = order;
   heading();
 
   return {
@@ -101,6 +116,8 @@ export function playersTable({
       down = true;
       filter.value = '';
       filter.disabled = false;
+      joined.checked = false;
+      joined.disabled = false;
       heading();
       took(data);
       scroller.scrollTop = 0;
@@ -118,12 +135,18 @@ export function playersTable({
       took(data);
       draw(total, rowOf);
     },
+    // Asks again for the rows in view, which the roster checks have marked since.
+    refresh() {
+      if (view >= 0) askRows(held.from, view);
+    },
     clear() {
       view = -1;
       took({ count: 0, all: 0, view: -1, from: 0, rows: [] });
       count.textContent = '';
+      sum.textContent = '';
       filter.value = '';
       filter.disabled = true;
+      joined.disabled = true;
       clearTimeout(typing);
       draw(0, rowOf);
     },

@@ -3,7 +3,8 @@
 // and the total, which is the team's sum.
 import { cell } from './table.mjs';
 import { named } from './notices.mjs';
-import { LAYOUT_LINES, LINE, UNREADABLE } from './shared.mjs';
+import { counted } from './console.mjs';
+import { FINDING, LAYOUT_LINES, LINE, UNREADABLE } from './shared.mjs';
 
 // A roster of more lines than the engine lists (LAYOUT_LINES) shows its players and the lines
 // with findings only. What the engine says a line that is no player is: LINE.
@@ -103,10 +104,15 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
       return;
     }
     const mark = markOf(team);
+    // A finding stands at its first line, and names its others.
     const findingsAt = new Map();
+    const totals = new Set();
     for (const finding of rows.findings) {
       if (!findingsAt.has(finding.line)) findingsAt.set(finding.line, []);
-      findingsAt.get(finding.line).push(finding.what.map((piece, k) => (k % 2 ? named(piece) : piece)).join(''));
+      const what = finding.what.map((piece, k) => (k % 2 ? named(piece) : piece)).join('');
+      findingsAt.get(finding.line).push(finding.lines.startsWith('lines')
+        ? `${finding.lines}: ${what}` : what);
+      if (finding.kind === FINDING.totalsRow) totals.add(finding.line);
     }
     // Past LAYOUT_LINES lines only the players and the lines with findings are shown.
     const all = rows.count <= LAYOUT_LINES;
@@ -149,7 +155,8 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
       } else if (other) {
         lineRow(body, line, [whyNot(other)]).cells[1].colSpan = 4;
       } else if (player) {
-        const row = lineRow(body, line, ['a player', player.name, player.nat, [String(player.value), true]]);
+        const row = lineRow(body, line, [totals.has(line) ? 'a player, though it looks like the totals row' : 'a player',
+          player.name, player.nat, [String(player.value), true]]);
         if (mark.keys.length > 0) {
           row.cells[4].classList.add('lacked');
           row.cells[4].title = mark.text;
@@ -173,8 +180,8 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
     }
     const foot = table.createTFoot();
     lineRow(foot, null, [
-      rows.sum === sum ? `Total of ${rows.players.length} players: the team's sum in the sums table`
-        : `Total of ${rows.players.length} players, not the ${sum} of the sums table: the roster `
+      rows.sum === sum ? `Total of ${counted(rows.players.length, 'player')}: the team's sum in the sums table`
+        : `Total of ${counted(rows.players.length, 'player')}, not the ${sum} of the sums table: the roster `
           + 'has changed since the run, so run it again',
       '', '', [String(rows.sum), true]], 'total');
     said.textContent = `${rows.count.toLocaleString('en')} line${rows.count === 1 ? '' : 's'}, `

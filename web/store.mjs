@@ -8,6 +8,8 @@ import { NAME_WIDTH, NAT_WIDTH } from './shared.mjs';
 
 // Players' rows sent to the page at a time, for those in view and about them.
 export const PLAYER_ROWS = 240;
+// What a name cut inside a character ends in, before its line break: an ellipsis.
+const CUT = Uint8Array.of(0xe2, 0x80, 0xa6, 10);
 
 // Returns the lines of a text of the program's, as bytes.
 export function linesOf(bytes) {
@@ -47,6 +49,10 @@ export function byteList(expected) {
     },
     clear() {
       size = 0;
+    },
+    // Takes back the last byte put in.
+    drop() {
+      size--;
     },
     bytes: () => bytes.subarray(0, size),
   };
@@ -108,9 +114,15 @@ export function playersReader(teams) {
   // The start of a line that the last piece cut, to be read with the rest of it: each piece
   // is only a view of the run's memory.
   const cut = byteList(256);
-  // A field of width bytes may end in a character that the reader cut, which goes.
+  // A field of width bytes may end in a character that the reader cut, which goes, marked by
+  // an ellipsis.
   const field = (list, bytes, from, to, width) => {
-    list.pushLine(bytes, from, from + (to - from >= width ? wholeCharacters(bytes, from, to) : to - from));
+    const whole = to - from >= width ? wholeCharacters(bytes, from, to) : to - from;
+    list.pushLine(bytes, from, from + whole);
+    if (whole < to - from) {
+      list.drop();
+      list.add(CUT);
+    }
   };
   // Reads the whole lines of bytes from from on, and returns where the first line that is not
   // whole starts.
@@ -161,60 +173,126 @@ export function playersReader(teams) {
       for (let i = 0; i < count; i++) lacked[i] = marks[teams[i]]?.keys ? 1 : 0;
       const nameTexts = textsOf(names.bytes(), count);
       const natTexts = textsOf(nats.bytes(), count);
-      const players = {
+      return ranked({
         team: teams, line: line.take(), value: values, lacked, names: nameTexts.text,
         nameAt: nameTexts.starts, nats: natTexts.text, natAt: natTexts.starts, teamNames, marks,
-        keyed: {},
-      };
-      // Highest first; a value that rests on a missing column is no real value, and goes last.
-      players.order = sortedBy(players, 'value', true);
-      players.rank = new Int32Array(count);
-      for (let k = 0, previous = -1; k < count; k++) {
-        const i = players.order[k];
-        if (lacked[i]) continue;
-        players.rank[i] = previous >= 0 && values[previous] === values[i] ? players.rank[previous] : k + 1;
-        previous = i;
-      }
-      return players;
+      });
     },
   };
 }
 
-// Returns the lower case of a text of names joined, and where each name starts in it: lower
-// case may be longer than a name's own letters, and then each name is lowered apart.
-function lowered(text, starts) {
-  const lower = text.toLowerCase();
-  if (lower.length === text.length) return { text: lower, starts };
+// Returns the store of players with their order by value, highest first, and the rank of each;
+// a value that rests on a missing column is no real value, goes last and has no rank.
+function ranked(players) {
+  const { value, lacked } = players;
+  const count = value.length;
+  players.keyed = {};
+  players.order = sortedBy(players, 'value', true);
+  players.rank = new Int32Array(count);
+  for (let k = 0, previous = -1; k < count; k++) {
+    const i = players.order[k];
+    if (lacked[i]) continue;
+    players.rank[i] = previous >= 0 && value[previous] === value[i] ? players.rank[previous] : k + 1;
+    previous = i;
+  }
+  return players;
+}
+
+// Returns the store with one row for each name and nationality: a player who stands in several
+// teams' rosters, or twice in one, is joined, with the teams listed, the values added and the
+// line of the first row; its value rests on a missing column where one of its rows' does.
+export function joinedOf(players) {
+  const count = players.team.length;
+  const text = (joined, starts, i) => joined.slice(starts[i], starts[i + 1] - 1);
+  const groups = new Map();
+  const of = new Int32Array(count);
+  const firsts = [];
+  for (let i = 0; i < count; i++) {
+    const key = `${text(players.names, players.nameAt, i)}\n${text(players.nats, players.natAt, i)}`;
+    let group = groups.get(key);
+    if (group === undefined) {
+      group = firsts.length;
+      groups.set(key, group);
+      firsts.push(i);
+    }
+    of[i] = group;
+  }
+  const size = firsts.length;
+  const value = new Float64Array(size);
+  const lacked = new Uint8Array(size);
+  const teams = Array.from({ length: size }, () => []);
+  const marks = new Array(size);
+  for (let i = 0; i < count; i++) {
+    const g = of[i];
+    value[g] += players.value[i];
+    const name = players.teamNames[players.team[i]];
+    if (!teams[g].includes(name)) teams[g].push(name);
+    if (players.lacked[i] && !lacked[g]) {
+      lacked[g] = 1;
+      marks[g] = players.marks[players.team[i]];
+    }
+  }
+  const line = Int32Array.from(firsts, (i) => players.line[i]);
+  const names = firsts.map((i) => `${text(players.names, players.nameAt, i)}\n`);
+  const nats = firsts.map((i) => `${text(players.nats, players.natAt, i)}\n`);
+  const startsOf = (list) => {
+    const starts = new Int32Array(size + 1);
+    list.forEach((item, g) => { starts[g + 1] = starts[g] + item.length; });
+    return starts;
+  };
+  return ranked({
+    team: Int32Array.from({ length: size }, (_, g) => g), line, value, lacked,
+    names: names.join(''), nameAt: startsOf(names), nats: nats.join(''), natAt: startsOf(nats),
+    teamNames: teams.map((list) => list.join(', ')), marks,
+  });
+}
+
+// Marks in the store the players whose rows the roster checks find to be totals rows, [team,
+// line] each.
+export function markTotals(players, totals) {
+  const wanted = new Set(totals.map(([team, line]) => `${line} ${team}`));
+  players.totals = Uint8Array.from(players.line, (line, i) => (wanted.has(`${line} ${players.teamNames[players.team[i]]}`) ? 1 : 0));
+}
+
+// Returns a text as the filter matches it: in lower case, with no accent or other mark.
+const folded = (text) => text.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
+
+// Returns a text of names joined, each ended by a line break, folded, and where each name
+// starts in it: folding may change a name's length, and then each name is folded apart.
+function foldedAll(text, starts) {
+  if (!/[^\0-\x7f]/.test(text)) return { text: text.toLowerCase(), starts };
   const count = starts.length - 1;
-  const list = Array.from({ length: count }, (_, i) => text.slice(starts[i], starts[i + 1]).toLowerCase());
+  const list = Array.from({ length: count }, (_, i) => folded(text.slice(starts[i], starts[i + 1])));
   const at = new Int32Array(count + 1);
   list.forEach((name, i) => { at[i + 1] = at[i] + name.length; });
   return { text: list.join(''), starts: at };
 }
 
-// Compares the a-th and b-th of the names joined in text, in code point order; each ends in a
-// line break, which sorts before any character.
-function compareIn(text, starts, a, b) {
-  for (let i = starts[a], j = starts[b]; ; i++, j++) {
-    const x = text.charCodeAt(i);
-    const y = text.charCodeAt(j);
-    if (x !== y) return x - y;
-    if (x === 10) return 0;
-  }
-}
-
-// Returns the place of each player by its name in text (starts: where each begins; low: the
-// same lowered), letter case aside first, equal names sharing one; the names are compared where
-// they stand, so that the sort makes no string.
-function placesOf(text, starts, low) {
+// Returns the place of each of the names joined in text (starts: where each begins) in the
+// order of the locale's collation, as the teams are sorted, equal names sharing one. Each name
+// is sorted once, however many players have it.
+function placesOf(text, starts) {
   const count = starts.length - 1;
-  const compare = (a, b) => compareIn(low.text, low.starts, a, b) || compareIn(text, starts, a, b);
-  const byText = Int32Array.from({ length: count }, (_, i) => i).sort(compare);
+  const ids = new Map();
+  const distinct = [];
   const places = new Int32Array(count);
-  for (let k = 1; k < count; k++) {
-    const i = byText[k];
-    places[i] = places[byText[k - 1]] + (compare(byText[k - 1], i) === 0 ? 0 : 1);
+  for (let i = 0; i < count; i++) {
+    const name = text.slice(starts[i], starts[i + 1] - 1);
+    let id = ids.get(name);
+    if (id === undefined) {
+      id = distinct.length;
+      ids.set(name, id);
+      distinct.push(name);
+    }
+    places[i] = id;
   }
+  const collator = new Intl.Collator();
+  const sorted = distinct.map((_, k) => k).sort((a, b) => collator.compare(distinct[a], distinct[b]));
+  const place = new Int32Array(distinct.length);
+  sorted.forEach((k, at) => {
+    place[k] = at > 0 && collator.compare(distinct[sorted[at - 1]], distinct[k]) === 0 ? place[sorted[at - 1]] : at;
+  });
+  for (let i = 0; i < count; i++) places[i] = place[places[i]];
   return places;
 }
 
@@ -270,10 +348,9 @@ function sortedBy(players, column, down) {
       keyed.team = new Int32Array(count);
       for (let i = 0; i < count; i++) keyed.team[i] = places[team[i]];
     } else if (column === 'player') {
-      players.lowNames ??= lowered(players.names, players.nameAt);
-      keyed.player = placesOf(players.names, players.nameAt, players.lowNames);
+      keyed.player = placesOf(players.names, players.nameAt);
     } else {
-      keyed.nat = placesOf(players.nats, players.natAt, lowered(players.nats, players.natAt));
+      keyed.nat = placesOf(players.nats, players.natAt);
     }
     keyed.kinds = keyed.kinds ?? {};
     let most = 0;
@@ -289,37 +366,48 @@ function sortedBy(players, column, down) {
   return countedOrder(places, kinds);
 }
 
-// Returns the players in order whose name or team holds words, letter case aside.
+// Returns the players in order whose name or team holds each of the words, letter case and
+// accents aside: "Oak Müller" finds Müller of Oak Rovers.
 function filtered(players, order, words) {
-  const wanted = words.trim().toLowerCase();
-  if (wanted === '') return order;
+  const wanted = folded(words).split(/\s+/).filter(Boolean);
+  if (wanted.length === 0) return order;
   const count = players.team.length;
-  const teams = Uint8Array.from(players.teamNames, (name) => (name.toLowerCase().includes(wanted) ? 1 : 0));
-  players.lowNames ??= lowered(players.names, players.nameAt);
-  const { text, starts } = players.lowNames;
-  const named = new Uint8Array(count);
-  for (let at = text.indexOf(wanted); at >= 0;) {
-    // The player whose name holds the match: the last whose start is not after it.
-    let low = 0;
-    let high = count - 1;
-    while (low < high) {
-      const mid = (low + high + 1) >> 1;
-      if (starts[mid] <= at) low = mid;
-      else high = mid - 1;
+  players.foldedNames ??= foldedAll(players.names, players.nameAt);
+  players.foldedTeams ??= players.teamNames.map(folded);
+  const { text, starts } = players.foldedNames;
+  // How many of the words each player has matched so far, the first ones first.
+  const matched = new Int32Array(count);
+  wanted.forEach((word, w) => {
+    const teams = Uint8Array.from(players.foldedTeams, (name) => (name.includes(word) ? 1 : 0));
+    const named = new Uint8Array(count);
+    for (let at = text.indexOf(word); at >= 0;) {
+      // The player whose name holds the match: the last whose start is not after it.
+      let low = 0;
+      let high = count - 1;
+      while (low < high) {
+        const mid = (low + high + 1) >> 1;
+        if (starts[mid] <= at) low = mid;
+        else high = mid - 1;
+      }
+      named[low] = 1;
+      at = text.indexOf(word, Math.max(at + 1, starts[low + 1]));
     }
-    named[low] = 1;
-    at = text.indexOf(wanted, Math.max(at + 1, starts[low + 1]));
-  }
-  return order.filter((i) => named[i] || teams[players.team[i]]);
+    for (let i = 0; i < count; i++) {
+      if (matched[i] === w && (named[i] || teams[players.team[i]])) matched[i] = w + 1;
+    }
+  });
+  return order.filter((i) => matched[i] === wanted.length);
 }
 
 // Returns the rows from from on of the players' view, as the page draws them: each player's
-// rank ('' for none), name, nationality, team, line, value and what that rests on ('' for a
-// real value); with the view's count and the players'.
+// rank ('' for none), name, nationality, team, line, value, what that rests on ('' for a
+// real value) and whether the row is a totals row; with the view's count and the players', and
+// from the first row on the view's sum of values.
 export function viewOf(players, view, from) {
   const rows = [];
   for (let at = from; at < Math.min(view.length, from + PLAYER_ROWS); at++) rows.push(rowOfPlayer(players, view[at]));
-  return { count: view.length, all: players.team.length, from, rows };
+  const sum = from === 0 ? view.reduce((total, i) => total + players.value[i], 0) : undefined;
+  return { count: view.length, all: players.team.length, from, rows, sum };
 }
 
 // Player i as viewOf gives it.
@@ -329,7 +417,7 @@ function rowOfPlayer(players, i) {
     rank: players.rank[i] > 0 ? String(players.rank[i]) : '', name: text(players.names, players.nameAt),
     nat: text(players.nats, players.natAt), team: players.teamNames[players.team[i]] ?? '',
     line: players.line[i], value: players.value[i],
-    mark: players.lacked[i] ? players.marks[players.team[i]] : null,
+    mark: players.lacked[i] ? players.marks[players.team[i]] : null, totals: players.totals?.[i] === 1,
   };
 }
 

@@ -3,6 +3,7 @@
 // as they come into view, so that a league of any size costs the page a screenful of rows.
 import { csvField, csvName, csvOf, lackedKeys, lackedText } from './fields.mjs';
 import { STATISTICS } from './shared.mjs';
+import { counted } from './console.mjs';
 
 // Rows drawn above and below those in view, so that a quick scroll shows no gap.
 const MARGIN = 30;
@@ -53,6 +54,19 @@ export function teamCell(row, name, team, expanded, open) {
   button.setAttribute('aria-expanded', String(expanded));
   button.onclick = open;
   td.append(button);
+  return td;
+}
+
+// Puts in a team's cell td, where its findings may make its sum wrong (flag: {wrong, place}),
+// the count of them as a link to the first; returns td.
+export function flagCell(td, flag) {
+  if (flag) {
+    const link = document.createElement('a');
+    link.className = 'flag';
+    link.href = `#${flag.place ?? 'findings'}`;
+    link.textContent = counted(flag.wrong, 'finding');
+    td.prepend(link);
+  }
   return td;
 }
 
@@ -120,8 +134,10 @@ export function rowsInView({ view, room, table }) {
 // Returns the league table in table, which scrolls in view, under the heading names; room is
 // the element between them, sized to hold every row. show(names, values) shows the teams, with
 // each team's sums in a row of values; clear() empties it; csv() gives a promise of the CSV.
-// rows: {isOpen(team), open(team)}, the teams' rows that a team's name opens.
-export function leagueTable({ view, room, table, headings, listOrder, rows }) {
+// rows: {isOpen(team), open(team)}, the teams' rows that a team's name opens; flagOf(team) its
+// findings that may make its sums wrong, as flagCell takes them, and checked() whether the
+// checks have ended.
+export function leagueTable({ view, room, table, headings, listOrder, rows, flagOf, checked }) {
   let names = [];
   let values = new Float64Array(0);
   let lacking = [];
@@ -135,7 +151,8 @@ export function leagueTable({ view, room, table, headings, listOrder, rows }) {
   const rowOf = (i) => {
     const team = order[i];
     const row = document.createElement('tr');
-    teamCell(row, names[team], team, rows.isOpen(team), () => rows.open(team));
+    const flag = flagOf(team);
+    flagCell(teamCell(row, names[team], team, rows.isOpen(team), () => rows.open(team)), flag);
     for (let k = 0; k < STATISTICS; k++) {
       const value = String(values[team * STATISTICS + k]);
       const td = cell(row, value, true);
@@ -143,8 +160,9 @@ export function leagueTable({ view, room, table, headings, listOrder, rows }) {
       if (lacked.length > 0) {
         // The program's value stays, marked as the default that stands for a missing column.
         td.classList.add('lacked');
-        td.title = lackedText(lacked, lacking[team]);
+        td.title = flag?.mark || lackedText(lacked, lacking[team]);
         td.setAttribute('aria-label', `${value}, ${td.title}`);
+        td.tabIndex = 0;
       }
     }
     return row;
@@ -217,15 +235,16 @@ export function leagueTable({ view, room, table, headings, listOrder, rows }) {
     },
     // Redraws the rows in view, as a team's rows open or close.
     redraw: draw,
-    // The rows in the order shown, each with the keys whose defaults its sums rest on.
+    // The rows in the order shown, each with the keys whose defaults its sums rest on, and the
+    // count of its findings that may make them wrong, once the checks have ended.
     csv() {
-      const [rows, sums, shown, missing] = [names, values, order, lacking];
-      return csvOf(['Team', ...headings, 'Columns missing'], shown.length, (at) => {
+      const [rows, sums, shown, missing, flags] = [names, values, order, lacking, checked()];
+      return csvOf(['Team', ...headings, 'Columns missing', 'Findings'], shown.length, (at) => {
         const team = shown[at];
         const row = [csvName(rows[team])];
         for (let k = 0; k < STATISTICS; k++) row.push(String(sums[team * STATISTICS + k]));
         const keys = (missing[team] ?? '-').split(' ')[0];
-        row.push(csvField(keys === '-' ? '' : keys));
+        row.push(csvField(keys === '-' ? '' : keys), flags ? String(flagOf(team)?.wrong ?? 0) : '');
         return row;
       });
     },

@@ -23,7 +23,7 @@
 // with the File where the file may be longer or the bytes are left out, and its size; or
 // neither, where the worker's copy is only checked; or that reading it failed.
 /* global menuPass, runPass, rowsPass, checksPass, surveyPass, indexPaths, viewBy, viewOf,
-   viewCsv, wasmBytesOf, Superseded */
+   viewCsv, wasmBytesOf, Superseded, joinedOf, markTotals */
 
 const engine = { wasm: null, columns: [] };
 
@@ -130,30 +130,41 @@ const requests = {
   players({ id, run }) {
     const players = playersOf(run);
     players.store ??= players.made();
+    players.shown = players.store;
     players.view = players.store.order;
     players.viewId = id;
-    return { answer: { view: id, ...viewOf(players.store, players.view, 0) } };
+    return { answer: { view: id, ...viewOf(players.shown, players.view, 0) } };
   },
-  order({ id, run, by, down, words }) {
+  // A view of the players as they stand, or of one row for each player across teams.
+  order({ id, run, by, down, words, joined }) {
     const players = playersOf(run);
-    players.view = viewBy(players.store, { by, down, words });
+    players.store ??= players.made();
+    if (joined) players.joined ??= joinedOf(players.store);
+    players.shown = joined ? players.joined : players.store;
+    players.view = viewBy(players.shown, { by, down, words });
     players.viewId = id;
-    return { answer: { view: id, ...viewOf(players.store, players.view, 0) } };
+    return { answer: { view: id, ...viewOf(players.shown, players.view, 0) } };
   },
   slice({ run, view, from }) {
     const players = playersOf(run);
     if (players.viewId !== view) throw new Superseded();
-    return { answer: { view, ...viewOf(players.store, players.view, from) } };
+    return { answer: { view, ...viewOf(players.shown, players.view, from) } };
   },
   async csv({ run, statistic }) {
     const players = playersOf(run);
-    return { answer: { csv: await viewCsv(players.store, players.view, statistic) } };
+    return { answer: { csv: await viewCsv(players.shown, players.view, statistic) } };
   },
   checks({ run }) {
     return queued(async () => {
       try {
         if (pick.run !== run) throw new Superseded();
-        return { answer: await checksPass(engine, pick, run, needs(run, () => pick.run === run, true)) };
+        const found = await checksPass(engine, pick, run, needs(run, () => pick.run === run, true));
+        // The players' rows that are totals rows are marked as such.
+        if (found.totals.length > 0 && pick.players?.run === run) {
+          pick.players.store ??= pick.players.made();
+          markTotals(pick.players.store, found.totals);
+        }
+        return { answer: found };
       } finally {
         release(run);
       }
