@@ -552,13 +552,13 @@ def roster_players(data, key="Gls"):
 
 def kept(token, width):
     """A token as the page shows what the reader keeps of it: its first width bytes, less a
-    UTF-8 character cut at their end."""
+    UTF-8 character cut at their end, which an ellipsis then marks."""
     held = token[:width]
     if len(token) > width:
         for cut in range(4):
             try:
                 token.decode("utf-8")
-                return held[:len(held) - cut].decode("utf-8")
+                return held[:len(held) - cut].decode("utf-8") + ("\u2026" if cut else "")
             except UnicodeDecodeError:
                 continue
     return shown(held)
@@ -1628,6 +1628,183 @@ def check_exports(page, work, failures):
         d.set_window_size(1200, 1800)
 
 
+def player_row(template, name, nat=b"eng", goals=None):
+    """A player's row of the fixtures' a.txt, under another name and nationality, and goals."""
+    tokens = template.split()
+    tokens[0], tokens[2] = name, nat
+    if goals is not None:
+        tokens[21] = b"%d" % goals
+    return b" ".join(tokens)
+
+
+def check_what_is_said(page, work, failures):
+    """What the page says of what spreadsheets add to a roster, and of the players: a totals row
+    found, and marked in the players and the team's rows, its team marked though it leads; a
+    title line; a header joined by ";" read as the reader reads it; the live region's count of
+    findings; a mark read by a tap; players in the locale's order, found by each word with no
+    accent, and joined across teams against this test's own reading of the files; and a phone
+    that shows every first value."""
+    d = page.driver
+
+    def problem(text):
+        failures.append(f"what is said: {text}")
+
+    def js(script, *args):
+        return d.execute_script(script, *args)
+
+    def checked():
+        wait_until(page, "return document.body.dataset.checked === 'yes'")
+
+    def ordered(act):
+        count = js("return document.body.dataset.ordered ?? ''")
+        act()
+        wait_until(page, f"return (document.body.dataset.ordered ?? '') !== {json.dumps(count)}")
+
+    def filter_by(text):
+        ordered(lambda: js("const f = document.getElementById('players-filter'); f.value = "
+                           "arguments[0]; f.dispatchEvent(new Event('input'));", text))
+
+    def open_rows(team):
+        d.find_element(By.CSS_SELECTOR, f"#sums button.team-rows[data-team='{team}']").click()
+        wait_until(page, "return document.querySelector('div.team-rows table')")
+        return js("return [...document.querySelectorAll('div.team-rows tr')].slice(1)"
+                  ".map((r) => [...r.cells].map((c) => c.textContent))")
+
+    a = fixture("a.txt")
+    lines = [line for line in a.split(b"\n") if line.strip()]
+    header, rows = lines[0], lines[2:]
+    columns = [[int(t) for t in row.split()[3:]] for row in rows]
+    total = b"TOTAL 25 ALL " + b" ".join(b"%d" % sum(c) for c in zip(*columns))
+    semi = header.replace(b"Name      Age", b"Name;Age", 1)
+    files = {
+        "teams.dir": b"a.txt totals.txt title.txt semi.txt",
+        "a.txt": a,
+        "totals.txt": b"\n".join(lines + [total]) + b"\n",
+        "title.txt": b"Ash Rovers - season 2024/25\n" + a,
+        "semi.txt": a.replace(header, semi, 1),
+    }
+    page.run(make_folder(os.path.join(work, "said", "exports"), files), "18")
+    wait_players(page)
+    checked()
+    items = js("return [...document.querySelectorAll('#findings li')].map((li) => li.textContent)")
+    totals_line = len(lines) + 1
+    want = [f"totals.txt, line {totals_line}: line {totals_line} looks like the roster's totals "
+            "row, and the program counts it as a player: delete the row",
+            "title.txt, line 1: line 1 is not the header: the program takes the first line as the "
+            "header, so it reads no column: delete the lines above the header (line 2)",
+            "semi.txt, line 1: the header joins names by semicolons in Name;Age, which the program "
+            "reads as one name each and so as no column"]
+    for start in want:
+        if not any(words(item).startswith(start) for item in items):
+            problem(f"no finding {start!r} in {[words(i) for i in items]}")
+    if any("title.txt" in item and ("dashes" in item or "reads no column named" in item)
+           for item in items):
+        problem(f"a title line also gets the separator's or the ignored columns' words: {items}")
+    said = page.text("said")
+    if not said.endswith(f" {len(items)} findings in 3 rosters."):
+        problem(f"the live region says {said!r}")
+    sums = js("return [...document.querySelectorAll('#sums tbody tr')].map((r) => ["
+              "r.querySelector('button').textContent, r.querySelector('a.flag')?.textContent ?? '',"
+              " r.cells[2].textContent])")
+    # The shifted values of the ";" header make it lead, with its finding.
+    if ["totals.txt", "1 finding", "2"] not in sums or ["semi.txt", "1 finding", "1 (leader)"] \
+            not in sums:
+        problem(f"the sums' marks: {sums}")
+    js("document.getElementById('findings').scrollIntoView()")
+    d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-totals.png"))
+    js("document.getElementById('result').scrollIntoView()")
+    d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-marks.png"))
+    filter_by("totals.txt")
+    marked = [row[1] for row in page.rows("players") if "(a totals row)" in row[1]]
+    if marked != ["TOTAL (a totals row)"]:
+        problem(f"the totals row among the players: {page.rows('players')}")
+    shown_rows = open_rows(1)
+    if not any(row[1:3] == ["a player, though it looks like the totals row", "TOTAL"]
+               for row in shown_rows if row[0] == str(totals_line)):
+        problem(f"the totals row in the team's rows: {shown_rows[-4:]}")
+    shown_rows = open_rows(3)
+    head = words(shown_rows[0][1])
+    if "Name;Age (not read), Nat, St" not in head or \
+            words(shown_rows[-1][1]) != "Total of 3 players: the team's sum in the sums table":
+        problem(f"the ';' header's rows: {head!r}, {shown_rows[-1]}")
+
+    # Names in the locale's order, the filter without accents or letter case, each word in the
+    # team or the name; one row per player across teams.
+    people = {
+        "teams.dir": b"oak.txt elm.txt",
+        "oak.txt": b"\n".join(lines[:2] + [
+            player_row(rows[0], "Zed".encode(), goals=1), player_row(rows[0], "\u00d3scar".encode(), goals=2),
+            player_row(rows[0], "M\u00fcller".encode(), b"ger", 3), player_row(rows[0], b"Bo", goals=4)]) + b"\n",
+        "elm.txt": b"\n".join(lines[:2] + [
+            player_row(rows[0], "\u00c1lvarez".encode(), b"esp", 5),
+            player_row(rows[0], "M\u00fcller".encode(), b"ger", 6),
+            player_row(rows[0], "M\u00fcller".encode(), b"aut", 7)]) + b"\n",
+    }
+    page.run(make_folder(os.path.join(work, "said", "people"), people), "18")
+    wait_players(page)
+    ordered(lambda: d.find_element(By.CSS_SELECTOR, "#players thead th:nth-child(2) button").click())
+    names = [row[1] for row in page.rows("players")]
+    if names != ["\u00c1lvarez", "Bo", "M\u00fcller", "M\u00fcller", "M\u00fcller", "\u00d3scar", "Zed"]:
+        problem(f"players by name: {names}")
+    for text, want in (("ALVAREZ", [["\u00c1lvarez", "elm.txt"]]),
+                       ("oak muller", [["M\u00fcller", "oak.txt"]]),
+                       ("m\u00dcller elm", [["M\u00fcller", "elm.txt"], ["M\u00fcller", "elm.txt"]])):
+        filter_by(text)
+        got = [[row[1], row[3]] for row in page.rows("players")]
+        if got != want:
+            problem(f"the filter {text!r} shows {got}")
+    filter_by("")
+    if page.text("players-sum") != "The 7 players shown: Goals 28 in all.":
+        problem(f"the players' total says {page.text('players-sum')!r}")
+    # This test's own joining of the files' players by name and nationality.
+    joined = {}
+    for team in people["teams.dir"].split():
+        for _, name, nat, goals in roster_players(people[team.decode()]):
+            entry = joined.setdefault((name, nat), [[], 0])
+            if team.decode() not in entry[0]:
+                entry[0].append(team.decode())
+            entry[1] += goals
+    want = sorted([name, nat, ", ".join(teams), str(goals)] for (name, nat), (teams, goals)
+                  in joined.items())
+    ordered(lambda: d.find_element(By.ID, "players-joined").click())
+    got = sorted(row[1:] for row in page.rows("players"))
+    if got != want or page.text("players-count") != "6 players.":
+        problem(f"one row per player: {got}, {page.text('players-count')!r}, not {want}")
+    saved = sorted(row[1:4] + row[5:6] for row in players_csv(page)[1:])
+    if saved != want:
+        problem(f"the joined players' CSV holds {saved}")
+
+    # A phone: the first value of the players and of a team's rows in view, a mark by a tap.
+    d.set_window_size(390, 844)
+    try:
+        page.run(make_folder(os.path.join(work, "said", "phone"), {
+            "teams.dir": b"a.txt nogls.txt", "a.txt": a, "nogls.txt": fixture("nogls.txt")}), "18")
+        wait_players(page)
+        edges = js("const v = document.getElementById('players-view').getBoundingClientRect();"
+                   "const c = document.querySelector('#players tbody tr').cells[4]"
+                   ".getBoundingClientRect(); return [c.right, v.right]")
+        if edges[0] > edges[1]:
+            problem(f"390 px: the players' first value ends at {edges[0]}, the view at {edges[1]}")
+        js("document.getElementById('players-section').scrollIntoView()")
+        d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-phone-players.png"))
+        open_rows(0)
+        edges = js("const p = document.querySelector('div.team-rows');"
+                   "const row = [...p.querySelectorAll('tbody tr')].find((r) => "
+                   "r.cells[1].textContent === 'a player'); const range = document.createRange();"
+                   "range.selectNodeContents(row.cells[1]); return [row.cells[4]"
+                   ".getBoundingClientRect().right, p.getBoundingClientRect().right, "
+                   "p.scrollWidth - p.clientWidth, range.getClientRects().length]")
+        if edges[0] > edges[1] or edges[2] > 0 or edges[3] != 1:
+            problem(f"390 px: a team's rows: value's edge, panel's edge, sideways scroll, lines "
+                    f"of 'a player': {edges}")
+        d.find_element(By.CSS_SELECTOR, "#sums td.lacked").click()
+        if not js("return !document.getElementById('tip').hidden") or \
+                page.text("tip") != "no Gls column in this roster":
+            problem(f"a tapped mark shows {page.text('tip')!r}")
+    finally:
+        d.set_window_size(1200, 1800)
+
+
 def serve(folder):
     handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
@@ -1765,6 +1942,7 @@ def main():
                     check_handle_lists(page, os.path.join(work, origin), failures)
                     check_requests(page, os.path.join(work, origin), failures)
                     check_exports(page, os.path.join(work, origin), failures)
+                    check_what_is_said(page, os.path.join(work, origin), failures)
                 check_players(page, os.path.join(work, origin), failures)
                 for name, files, said, offered in PICK_CHECKS:
                     check_pick(page, os.path.join(work, origin), name, files, said, offered,
