@@ -342,7 +342,8 @@ def check_reading(page, work, failures):
                          {"teams.dir": " ".join(names).encode(), "a.txt": a, "b.txt": b,
                           "c.txt": a})
     page.run(folder, "18")
-    if page.text("said") != "3 teams summed.":
+    wait_until(page, "return document.body.dataset.checked")
+    if page.text("said") != "3 teams summed. No roster has a finding.":
         problem(f"a run: the live region says {page.text('said')!r}")
     if js("return document.getElementById('console-fold').open"):
         problem("a good run: the console stays open")
@@ -510,10 +511,19 @@ def check_league_table(page, work, failures, name, files):
 
     if drawn_as(want, "in list order") != 0:
         failures.append(f"{where}: the first rows are not drawn first")
+    # Each team's findings that may make its sums wrong, counted from those saved: all but the
+    # header names that are no key.
+    wait_until(page, "return document.body.dataset.checked")
+    found = {}
+    if page.driver.execute_script("return Boolean(document.getElementById('save-findings'))"):
+        for line in page.save("save-findings", "quorvel-findings.txt").decode().splitlines():
+            if "the program reads no column named" not in line:
+                team = line[:line.index(", line")]
+                found[team] = found.get(team, 0) + 1
     saved = page.save("save-csv", "quorvel-league.csv")
     rows = list(csv.reader(io.StringIO(saved.decode("utf-8-sig"))))
-    with_missing = [row + [keys] for row, keys in zip(want, missing)]
-    if rows != [["Team"] + statistic_names + ["Columns missing"]] + with_missing:
+    with_missing = [row + [keys, str(found.get(row[0], 0))] for row, keys in zip(want, missing)]
+    if rows != [["Team"] + statistic_names + ["Columns missing", "Findings"]] + with_missing:
         failures.append(f"{where}: the CSV holds {rows[:2]}")
     # Sorted by goals, most first, ties in list order; then scrolled to its end.
     by_goals = sorted(want, key=lambda row: -int(row[18]))
@@ -772,7 +782,7 @@ def check_players(page, work, failures):
         problem("closed by its button, the focus is not on the team's name")
 
     # A roster of over 200 lines shows its players and the lines with findings, and counts the
-    # others.
+    # others; the 250 lines of one finding show it once, at its first line.
     long_roster = b"\n".join([header, odd[1]] + [b"x"] * 250 + [player, b""])
     page.run(make_folder(os.path.join(work, "players", "long"),
                          {"teams.dir": b"long.txt", "long.txt": long_roster}), "18")
@@ -784,10 +794,11 @@ def check_players(page, work, failures):
         "return [...document.querySelectorAll('div.team-rows tbody tr')].map(r => [...r.cells]"
         ".map(c => c.textContent))")
     lines = [row[0] for row in read if row[0]]
-    findings = sum(1 for row in read if not row[0] and row[1].startswith("Finding"))
+    findings = [row[1] for row in read if not row[0] and row[1].startswith("Finding")]
     shown_lines = len(lines)
     if lines[:2] != ["1", "3"] or "253" not in lines or not \
-            read[-1][1].startswith(f"and {253 - shown_lines} other lines") or findings < 20:
+            read[-1][1].startswith(f"and {253 - shown_lines} other lines") or \
+            findings != ["Finding, lines 3–252: skipped: 1 value, and a player needs 19"]:
         problem(f"a roster of 253 lines shows lines {lines[:4]}...{lines[-2:]}, {read[-1]}")
 
     # 1,500 teams: the last player is drawn once scrolled to the end.
@@ -809,10 +820,14 @@ def check_players(page, work, failures):
             last != [str(len(want) + 1), str(len(want) + 1)]:
         problem(f"1,500 teams scrolled to the end: {page.rows('players')[-1:]} {last}, "
                 f"not {want[-1]} of {len(want)}")
-    # Sorted by name, with thousands of names alike, some but for letter case.
+    # Sorted by name, with thousands of names alike, some but for letter case: in the order of
+    # the browser's collation for the page's language, as the teams are, ties in list order.
     teams = big["teams.dir"].decode().split()
     listed = sorted(want, key=lambda row: (teams.index(row[3]), row[4]))
-    by_name = sorted(listed, key=lambda r: (r[1].lower(), r[1]))
+    places = d.execute_script("const c = new Intl.Collator(); return arguments[0].map((n, i) => i)"
+                              ".sort((x, y) => c.compare(arguments[0][x], arguments[0][y]) || x - y)",
+                              [row[1] for row in listed])
+    by_name = [listed[i] for i in places]
     press(1, Keys.ENTER)
     if [tuple(r[:6]) for r in players_csv(page)[1:]] != [tuple(map(str, r)) for r in by_name]:
         problem("1,500 teams sorted by name: the CSV is not in the order of the names")
@@ -1057,8 +1072,12 @@ def check_folder_handle(page, work, failures):
         if status != str(want_status) or got != [[t, s] for t, s in team_lines(sums)]:
             failures.append(f"folder handle, {round_} run: status {status}, sums {got}, expected "
                             f"{team_lines(sums)}")
-    if page.text("picked") != "3 files picked.":
-        failures.append(f"folder handle: after the runs the page says {page.text('picked')!r}")
+        # The run after the mend tells what changed in the files that it read.
+        said = "3 files picked." + (" 2 files changed since the run before." if round_ == "mended"
+                                    else "")
+        if page.text("picked") != said:
+            failures.append(f"folder handle: after the {round_} run the page says "
+                            f"{page.text('picked')!r}")
 
 
 def wait_until(page, script, seconds=30):

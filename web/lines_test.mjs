@@ -59,7 +59,7 @@ async function check(what, test) {
   }
 }
 
-const cutName = `${'L'.repeat(NAME_WIDTH - 1)}`;
+const cutName = `${'L'.repeat(NAME_WIDTH - 1)}…`;
 
 await check('the league table and the players of a run', async () => {
   const run = await engineRun(['--league-table', TABLE, PLAYERS], '18\n', [TABLE, PLAYERS]);

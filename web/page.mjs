@@ -362,22 +362,12 @@ async function relisted(shown) {
     // A folder gone since its pick holds no team list: the run says so.
   }
   if (run !== shown) return;
-  // What changed since the listing before, by each file's size and time of change.
-  const before = new Map(pick.files.map(({ path, file }) => [path, file]));
-  let [changed, added] = [0, 0];
-  for (const { path, file } of found.files) {
-    const was = before.get(path);
-    if (!was) added++;
-    else if (was.size !== file.size || was.lastModified !== file.lastModified) changed++;
-    before.delete(path);
-  }
-  const changes = [[changed, 'changed'], [added, 'added'], [before.size, 'removed']]
-    .filter(([count]) => count > 0).map(([count, what], k) => `${k === 0 ? counted(count, 'file') : count.toLocaleString('en')} ${what}`);
+  // The files as the last run read them, to tell what changed by this one.
+  shown.before = pick.reading.stamps();
   endPick();
   pick = pickOf(found.files, { dir, folders: found.folders, run: shown.id });
   $('check').replaceChildren();
-  const since = changes.length > 0 ? ` ${listed(changes)} since the folder was last read.` : '';
-  $('picked').textContent = `${counted(found.files.length, 'file')} picked.${since}`;
+  $('picked').textContent = `${counted(found.files.length, 'file')} picked.`;
   await pick.surveyed;
 }
 
@@ -416,6 +406,18 @@ function showRun(shown, answer) {
     shown.partial = true;
     $('league-caption').textContent = `The ${counted(names.length, 'team')} summed before the `
       + 'run stopped, against every statistic';
+  }
+  // With a folder's handle, what changed in the files that the run read since the run before.
+  if (shown.before) {
+    const now = pick.reading.stamps();
+    let [changed, added] = [0, 0];
+    for (const [path, stamp] of now) {
+      if (!shown.before.has(path)) added++;
+      else if (shown.before.get(path) !== stamp) changed++;
+    }
+    const changes = [[changed, 'changed'], [added, 'added']].filter(([count]) => count > 0)
+      .map(([count, what], k) => `${k === 0 ? counted(count, 'file') : count.toLocaleString('en')} ${what}`);
+    if (changes.length > 0) $('picked').textContent += ` ${listed(changes)} since the run before.`;
   }
   // The console folds away after a run that went well.
   $('console-fold').open = answer.status !== 0;

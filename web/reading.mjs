@@ -48,7 +48,8 @@ function joined(pieces) {
 // any run is only checked the first time (the browser fails a read of a file changed after its
 // pick), and read in full after; read(indexes, as) reads those files for as, in full but for
 // the last run, which fresh set going; done()
-// tells how many of the files wanted are read for the last run, and of how many; stop() ends
+// tells how many of the files wanted are read for the last run, and of how many; stamps() the
+// size and time of change of each file read, by its path, as last read; stop() ends
 // the reading at once. Each item is {i, as, bytes, file, size, unreadable}: the first bytes,
 // with the File where it may be longer or its bytes are left out for room, and its size; or no
 // bytes and no File where only checked.
@@ -58,6 +59,7 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
   const kept = new Uint8Array(files.length);              // 1 while the worker keeps a copy
   const inFlight = new Uint8Array(files.length);
   const wanted = new Uint8Array(files.length);
+  const stamps = new Map();  // each file read: its size and time of change, as last read
   const order = [];  // the files wanted, in the order wanted
   let queue = [];
   let next = 0;
@@ -92,6 +94,7 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
     const item = { i, as };
     try {
       const file = files[i].file ?? await files[i].handle.getFile();
+      stamps.set(files[i].path, `${file.size} ${file.lastModified}`);
       const first = await firstBytes(file, kept[i] || room < FIRST_READ ? 1 : FIRST_READ);
       if (!kept[i]) {
         if (room >= FIRST_READ) {
@@ -172,6 +175,7 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
       pump();
     },
     done,
+    stamps: () => new Map(stamps),
     stop() {
       stopped = true;
     },

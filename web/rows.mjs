@@ -111,7 +111,7 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
       if (!findingsAt.has(finding.line)) findingsAt.set(finding.line, []);
       const what = finding.what.map((piece, k) => (k % 2 ? named(piece) : piece)).join('');
       findingsAt.get(finding.line).push(finding.lines.startsWith('lines')
-        ? `${finding.lines}: ${what}` : what);
+        ? `Finding, ${finding.lines}: ${what}` : `Finding: ${what}`);
       if (finding.kind === FINDING.totalsRow) totals.add(finding.line);
     }
     // Past LAYOUT_LINES lines only the players and the lines with findings are shown.
@@ -165,7 +165,7 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
         lineRow(body, line, ['a line with a finding']).cells[1].colSpan = 4;
       }
       for (const what of findingsAt.get(line) ?? []) {
-        lineRow(body, null, [`Finding: ${what}`], 'finding').cells[1].colSpan = 4;
+        lineRow(body, null, [what], 'finding').cells[1].colSpan = 4;
       }
     }
     const past = rows.lines.find(({ kind }) => kind === LINE.pastLastPlayer);

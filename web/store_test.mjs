@@ -1,7 +1,7 @@
 // The players' store under node: a table of leagues, each read from the engine's players' lines
 // in pieces cut anywhere, against what each order, filter, view and CSV must give.
 import assert from 'node:assert/strict';
-import { PLAYER_ROWS, playersReader, viewBy, viewCsv, viewOf } from './store.mjs';
+import { joinedOf, PLAYER_ROWS, playersReader, viewBy, viewCsv, viewOf } from './store.mjs';
 
 const encode = (text) => new TextEncoder().encode(text);
 
@@ -28,6 +28,18 @@ const LEAGUE = {
   ],
 };
 
+const ACCENTS = {
+  teamNames: ['Oak', 'Elm'],
+  players: [
+    [0, 3, 1, 'eng', 'Zed'],
+    [0, 4, 2, 'esp', 'Óscar'],
+    [0, 5, 3, 'ger', 'Müller'],
+    [1, 3, 4, 'eng', 'Bo'],
+    [1, 4, 5, 'esp', 'Álvarez'],
+    [1, 5, 6, 'ger', 'Müller'],
+  ],
+};
+
 const CASES = [
   {
     what: 'by value, high first: equal values share a rank and keep the list order',
@@ -40,14 +52,34 @@ const CASES = [
     names: ['Cy', 'bo', 'bo', 'Bo', 'Ann', 'ann'], ranks: ['6', '4', '4', '3', '1', '1'],
   },
   {
-    what: 'by player: letter case aside first, then upper before lower, equal names in list order',
+    what: 'by player, in the locale\'s order: letter case aside first, equal names in list order',
     league: LEAGUE, order: { by: 'player', down: false, words: '' },
-    names: ['Ann', 'ann', 'Bo', 'bo', 'bo', 'Cy'],
+    names: ['ann', 'Ann', 'bo', 'bo', 'Bo', 'Cy'],
   },
   {
     what: 'by player turned round: equal names still in list order',
     league: LEAGUE, order: { by: 'player', down: true, words: '' },
-    names: ['Cy', 'bo', 'bo', 'Bo', 'ann', 'Ann'],
+    names: ['Cy', 'Bo', 'bo', 'bo', 'Ann', 'ann'],
+  },
+  {
+    what: 'by player, an accented letter beside its own, as the locale sorts',
+    league: ACCENTS, order: { by: 'player', down: false, words: '' },
+    names: ['Álvarez', 'Bo', 'Müller', 'Müller', 'Óscar', 'Zed'],
+  },
+  {
+    what: 'a filter with no accent and another case finds names with them',
+    league: ACCENTS, order: { by: 'value', down: true, words: 'ALVAREZ' },
+    names: ['Álvarez'],
+  },
+  {
+    what: 'a filter of two words, one in the team and one in the name',
+    league: ACCENTS, order: { by: 'value', down: true, words: 'oak muller' },
+    names: ['Müller'],
+  },
+  {
+    what: 'a filter of two words, both in the name or the team',
+    league: ACCENTS, order: { by: 'value', down: true, words: 'mü ll' },
+    names: ['Müller', 'Müller'],
   },
   {
     what: 'by team, by the teams\' names in the locale\'s order',
@@ -109,8 +141,10 @@ try {
   // The Elm players' values rest on the missing Gls, so they come after the 250 of Oak's.
   assert.deepEqual(slice.rows[0], {
     rank: '', name: 'p101', nat: 'nor', team: 'Elm', line: 104, value: 399,
-    mark: store.marks[1],
+    mark: store.marks[1], totals: false,
   });
+  assert.equal(slice.sum, undefined);
+  assert.equal(viewOf(store, view, 0).sum, (500 * 501) / 2);
   assert.equal(viewOf(store, view, 0).rows[0].name, 'p0');
 } catch (error) {
   failures++;
@@ -134,7 +168,30 @@ try {
   console.log(`FAIL the CSV: ${error.message}`);
 }
 
-// A name cut by the reader inside a character loses the character's cut bytes.
+// One row per player: the rows of one name and nationality joined across teams, with the teams
+// listed and the values added, ranked anew; its CSV holds the same rows.
+try {
+  const store = storeOf([...ACCENTS.players, [1, 6, 7, 'eng', 'Zed']], ACCENTS);
+  const joined = joinedOf(store);
+  const view = viewBy(joined, { by: 'value', down: true, words: '' });
+  assert.deepEqual(Array.from(view, (i) => viewOf(joined, [i], 0).rows[0])
+    .map(({ rank, name, nat, team, value }) => [rank, name, nat, team, value]), [
+    ['1', 'Müller', 'ger', 'Oak, Elm', 9],
+    ['2', 'Zed', 'eng', 'Oak, Elm', 8],
+    ['3', 'Álvarez', 'esp', 'Elm', 5],
+    ['4', 'Bo', 'eng', 'Elm', 4],
+    ['5', 'Óscar', 'esp', 'Oak', 2],
+  ]);
+  assert.equal(viewOf(joined, view, 0).sum, 28);
+  const csv = new TextDecoder().decode(await (await viewCsv(joined, view, 'Goals')).arrayBuffer());
+  assert.equal(csv.split('\r\n')[1], '1,Müller,ger,"Oak, Elm",5,9,');
+} catch (error) {
+  failures++;
+  console.log(`FAIL one row per player: ${error.message}`);
+}
+
+// A name cut by the reader inside a character loses the character's cut bytes, and an
+// ellipsis marks it.
 try {
   const store = storeOf([[0, 3, 1, 'nor', `${'a'.repeat(33)}é`.slice(0, 34)]], { teamNames: ['Oak'] });
   const bytes = encode(`0 3 1 nor ${'a'.repeat(33)}`);
@@ -142,12 +199,12 @@ try {
   const reader = playersReader(1);
   reader.write(cut);
   const cutStore = reader.done(['Oak'], ['-'], ['Gls']);
-  assert.equal(viewOf(cutStore, [0], 0).rows[0].name, 'a'.repeat(33));
+  assert.equal(viewOf(cutStore, [0], 0).rows[0].name, `${'a'.repeat(33)}…`);
   assert.equal(viewOf(store, [0], 0).rows[0].name.length, 34);
 } catch (error) {
   failures++;
   console.log(`FAIL a cut name: ${error.message}`);
 }
 
-console.log(`store: ${failures ? 'failed' : 'passed'}, ${CASES.length + 3} cases`);
+console.log(`store: ${failures ? 'failed' : 'passed'}, ${CASES.length + 4} cases`);
 process.exit(failures ? 1 : 0);
