@@ -7,8 +7,9 @@ prints the ratios of the medians:
   that shows the sums;
 - a sort of the league table (by goals, and by team name) against the click to the sums;
 - from the click to the frame that shows the leading players, against the click to the sums;
-  a sort of the players by name, and their filter by a team's name, from the press or the
-  typing to the frame that shows them, against the click to the sums;
+  a sort of the players by name, one row per player across teams, and their filter by a team's
+  name, from the press or the typing to the frame that shows them, against the click to the
+  sums;
 - the longest task on the page's thread from the click to the last sort, in milliseconds;
 - the renderer's peak resident memory, as a process (VmHWM), in MB, each in a browser of its
   own: the 10,000 teams picked, run, sorted, scrolled and saved; 20,000 teams; a team list of
@@ -115,7 +116,8 @@ const started = performance.now();
 document.getElementById('league-table').tHead.rows[0].cells[arguments[0]].click();
 requestAnimationFrame(() => { m.sorted = performance.now() - started; });
 """
-# Sorts the players by a column, or filters them by words, and notes the frame that shows them.
+# Sorts the players by a column, joins or parts their rows across teams (true), or filters them
+# by words, and notes the frame that shows them.
 ORDER = """
 const m = window.bench;
 m.ordered = 0;
@@ -123,6 +125,8 @@ const before = document.body.dataset.ordered;
 const started = performance.now();
 if (arguments[1] === null) {
   document.getElementById('players').tHead.rows[0].cells[arguments[0]].click();
+} else if (arguments[1] === true) {
+  document.getElementById('players-joined').click();
 } else {
   const filter = document.getElementById('players-filter');
   filter.value = arguments[1];
@@ -423,7 +427,7 @@ for path, text in ((bare_page, BARE), (bare_keep_page, BARE_KEEP), (bare_first_p
 driver = open_page()
 try:
     samples = {key: [] for key in ("native", "sumRan", "toSums", "toTable", "toPlayers",
-                                   "sortPlayers", "filterPlayers", "sortGoals",
+                                   "sortPlayers", "joinPlayers", "filterPlayers", "sortGoals",
                                    "sortTeam", "longest", "pick", "readAhead", "cliExact", "cliCase",
                                    "pageExact", "pageCase", "bare", "pickToSums", "pickLongest",
                                    "findings", "secondRun")}
@@ -452,6 +456,8 @@ try:
         samples["findings"].append(driver.execute_script("return window.bench.checked")
                                    - bench["sums"])
         samples["sortPlayers"].append(ordered_ms(driver, 1))
+        samples["joinPlayers"].append(ordered_ms(driver, None, True))
+        ordered_ms(driver, None, True)
         samples["filterPlayers"].append(ordered_ms(driver, None, "t0001"))
         samples["sortGoals"].append(sorted_ms(driver, 18))
         samples["sortTeam"].append(sorted_ms(driver, 0))
@@ -489,6 +495,7 @@ print(f"engine's run in the page / native run:               {median['sumRan'] /
 print(f"click to the whole table / click to the sums:        {median['toTable'] / median['toSums']:.2f}")
 print(f"click to the players / click to the sums:            {median['toPlayers'] / median['toSums']:.2f}")
 print(f"a sort of the players by name / click to the sums:   {median['sortPlayers'] / median['toSums']:.2f}")
+print(f"one row per player, from the click / click to sums:  {median['joinPlayers'] / median['toSums']:.2f}")
 print(f"the players' filter by a team / click to the sums:   {median['filterPlayers'] / median['toSums']:.2f}")
 print(f"a sort by goals / click to the sums:                 {median['sortGoals'] / median['toSums']:.2f}")
 print(f"a sort by team / click to the sums:                  {median['sortTeam'] / median['toSums']:.2f}")

@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,8 +48,9 @@ struct Checker {
   std::size_t header_names = 0;              // all of the header's names
   std::array<int, kMaxColumns> column_of{};  // the key of each header position, or -1
   int players = 0;
-  bool done = false;                                  // the reader reads no further line
-  std::unordered_map<std::string, std::size_t> same;  // each finding's kind and detail: its index
+  bool done = false;  // the reader reads no further line
+  // The finding of each count of too few values, which any number of lines may have, by index.
+  std::array<std::size_t, kMinPlayerTokens> few_at{};
   // What the current line's values are found to be, if read, by their header position.
   std::vector<std::pair<std::size_t, std::string>> values;
   std::vector<std::pair<int, int>> past;     // keys named past the columns read, and where first
@@ -128,10 +128,22 @@ void add(Checker& c, RosterFinding::Kind kind, std::initializer_list<std::string
   if (c.joined != 0 && kind != RosterFinding::kOtherSeparator) return;
   std::string detail;
   for (const std::string_view piece : pieces) detail += piece;
-  // The same reason on another line is told once, with all of its lines.
-  const auto [at, added] = c.same.try_emplace(static_cast<char>(kind) + detail, c.findings.size());
-  if (!added) {
-    auto& lines = c.findings[at->second].lines;
+  // The same reason on another line is told once, with all of its lines. Only rows too short
+  // for a player may stand past the players, as many as the roster has lines, so their
+  // findings are found by their count of values; the rest are few.
+  std::size_t at = c.findings.size();
+  if (kind == RosterFinding::kTooFewValues) {
+    std::size_t& few = c.few_at[std::min<std::size_t>(c.tokens, kMinPlayerTokens - 1)];
+    if (few == 0) few = at + 1;
+    at = few - 1;
+  } else {
+    at = static_cast<std::size_t>(
+        std::find_if(c.findings.begin(), c.findings.end(),
+                     [&](const RosterFinding& f) { return f.kind == kind && f.detail == detail; }) -
+        c.findings.begin());
+  }
+  if (at < c.findings.size()) {
+    auto& lines = c.findings[at].lines;
     if (lines.back().second + 1 == c.line) {
       lines.back().second = c.line;
     } else if (lines.back().second != c.line) {
@@ -140,6 +152,10 @@ void add(Checker& c, RosterFinding::Kind kind, std::initializer_list<std::string
     return;
   }
   c.findings.push_back({kind, c.line, std::move(detail), {{c.line, c.line}}});
+  // A finding of an earlier line, made once later lines are read, goes to its place.
+  const auto after = std::find_if(c.findings.begin(), c.findings.end() - 1,
+                                  [&](const RosterFinding& f) { return f.line > c.line; });
+  std::rotate(after, c.findings.end() - 1, c.findings.end());
 }
 
 void add_totals_row(Checker& c) {
@@ -592,8 +608,6 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers,
     if (cr_only) std::erase_if(c.findings, [](const RosterFinding& f) { return f.line == 1; });
     c.findings.insert(c.findings.begin(), std::move(none));
   }
-  std::stable_sort(c.findings.begin(), c.findings.end(),
-                   [](const RosterFinding& a, const RosterFinding& b) { return a.line < b.line; });
   return std::move(c.findings);
 }
 

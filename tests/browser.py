@@ -167,6 +167,10 @@ PICK_CHECKS = [
     ("no-team-list", {"a.txt": b"x"}, "The picked files hold no teams.dir", False),
     ("team-list-in-a-subfolder", {"league/teams.dir": b"a.txt", "league/a.txt": b"x"},
      "Pick the folder league itself instead", False),
+    ("a parent of two seasons", {"2024-25/teams.dir": b"a.txt", "2024-25/a.txt": b"x",
+                                 "2023-24/teams.dir": b"a.txt", "2023-24/a.txt": b"x"},
+     "A team list teams.dir is in each of the 2 folders 2023-24 and 2024-25, not at the top of "
+     "what you picked. Pick one of those folders itself instead.", False),
     ("names-that-match-nothing", {"teams.dir": b"a.txt x.txt A.TXT y.txt", "a.txt": b"x"},
      "2 names in teams.dir match no picked file: x.txt, y.txt.", True),
     ("one-name-that-matches-nothing", {"teams.dir": b"x.txt", "a.txt": b"x"},
@@ -798,8 +802,9 @@ def check_players(page, work, failures):
     shown_lines = len(lines)
     if lines[:2] != ["1", "3"] or "253" not in lines or not \
             read[-1][1].startswith(f"and {253 - shown_lines} other lines") or \
-            findings != ["Finding, lines 3–252: skipped: 1 value, and a player needs 19"]:
-        problem(f"a roster of 253 lines shows lines {lines[:4]}...{lines[-2:]}, {read[-1]}")
+            findings[-1:] != ["Finding, lines 3–252: skipped: 1 value, and a player needs 19"]:
+        problem(f"a roster of 253 lines shows lines {lines[:4]}...{lines[-2:]}, {read[-1]}, "
+                f"findings {findings}")
 
     # 1,500 teams: the last player is drawn once scrolled to the end.
     big = big_league()

@@ -50,7 +50,7 @@ export function checkPicked(box, paths, survey) {
   box.replaceChildren();
   if (survey.count === null) {
     const below = paths.filter((path) => /(^|\/)teams\.dir$/i.test(path) && path.includes('/'))
-      .map((path) => named(path.slice(0, path.lastIndexOf('/'))));
+      .map((path) => path.slice(0, path.lastIndexOf('/'))).sort().map((folder) => named(folder));
     if (below.length === 1) {
       notice(box, `The team list teams.dir is in the folder ${below[0]}, not at the top of `
         + `what you picked. Pick the folder ${below[0]} itself instead.`);
