@@ -3,6 +3,7 @@
 // anything that the reader does.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
