@@ -208,6 +208,12 @@ std::string_view key_in_other_case(std::string_view name) {
   return {};
 }
 
+constexpr std::string_view kJoinedNames =
+    ", which the program reads as one name each and so as no column, as it separates names by "
+    "white space only: save the roster with spaces or tabs between the values";
+constexpr std::string_view kDoubledKey =
+    ": a row's value is read from the right-most of them that the row reaches, column ";
+
 void end_header(Checker& c) {
   c.column_of.fill(-1);
   c.key_at.fill(-1);
@@ -258,9 +264,7 @@ void end_header(Checker& c) {
            "player as they stand: save the roster with spaces or tabs between the values"});
     } else {
       add(c, RosterFinding::kOtherSeparator,
-          {"the header joins names by ", by, " in ", listed(c.joined_names),
-           ", which the program reads as one name each and so as no column, as it separates "
-           "names by white space only: save the roster with spaces or tabs between the values"});
+          {"the header joins names by ", by, " in ", listed(c.joined_names), kJoinedNames});
     }
   }
   for (const int key : doubled) {
@@ -271,10 +275,8 @@ void end_header(Checker& c) {
     }
     add(c, RosterFinding::kDuplicateName,
         {kRosterColumns[static_cast<std::size_t>(key)].key, " stands in the header as columns ",
-         listed(columns),
-         ": a row's value is read from the right-most of them that the row "
-         "reaches, column ",
-         columns.back(), " in a row of ", columns.back(), " values or more"});
+         listed(columns), kDoubledKey, columns.back(), " in a row of ", columns.back(),
+         " values or more"});
   }
   std::vector<std::string> keys;
   std::vector<std::string> positions;
@@ -607,7 +609,8 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers,
         {{1, 1}}};
     // A file of CR-ended lines is one header line, whose findings only follow from that.
     if (cr_only) std::erase_if(c.findings, [](const RosterFinding& f) { return f.line == 1; });
-    c.findings.insert(c.findings.begin(), std::move(none));
+    c.findings.push_back(std::move(none));
+    std::rotate(c.findings.begin(), c.findings.end() - 1, c.findings.end());
   }
   return std::move(c.findings);
 }
