@@ -319,8 +319,14 @@ int run_with_table(const char* table_name, const char* players_name) {
 }
 
 int list_statistic_columns() {
+  // What a player adds, by Addend: a count of one, the columns' values, or one when all are 0.
+  static constexpr std::array<const char*, 3> kAddends = {" players", " sum", " zero"};
+  static_assert(static_cast<std::size_t>(Addend::kFitAndEligible) + 1 == kAddends.size());
   for (int k = 1; k <= kStatisticCount; ++k) {
     write_keys(stdout, columns_read_by(k));
+    (void)std::fputs(kAddends[static_cast<std::size_t>(
+                         kStatistics[static_cast<std::size_t>(k - 1)].addend)],
+                     stdout);
     (void)std::fputc('\n', stdout);
   }
   return 0;

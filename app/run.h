@@ -21,8 +21,10 @@ int run();
 // adds to the team's sum.
 int run_with_table(const char* table_name, const char* players_name);
 
-// Writes to standard output for each statistic a line " <keys>", the keys of the columns that
-// its sum reads as run_with_table writes them, and returns 0.
+// Writes to standard output for each statistic a line " <keys> <addend>", the keys of the
+// columns that its sum reads as run_with_table writes them and what a player adds to it:
+// "players" one, "sum" the values of those columns, "zero" one where each of them is 0; and
+// returns 0.
 int list_statistic_columns();
 
 // Checks the roster of every name in "teams.dir" that opens, as the run reads the names, and

@@ -10,12 +10,14 @@ screenshot of the example league's run beside the page.
 usage: browser.py PAGE NATIVE_QUORVEL EXAMPLE_LEAGUE FIXTURES
 """
 
+import base64
 import csv
 import functools
 import http.server
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -197,10 +199,10 @@ def axe_violations(driver):
 
 
 def check_accessibility(page, work, failures):
-    """axe-core's WCAG 2.2 A and AA rules in seven states of the page, in the light theme and the
+    """axe-core's WCAG 2.2 A and AA rules in eight states of the page, in the light theme and the
     dark one: loaded, after a run, with a team's rows open and the players shown, with another
-    statistic chosen after it, with the league table sorted, after a failed run, and with
-    findings of every kind."""
+    statistic chosen after it, with the league table sorted, after a failed run, with findings
+    of every kind, and with the help open."""
     d = page.driver
     where = page.url.split(":")[0]
     good = make_folder(os.path.join(work, "axe", "good"), example_files())
@@ -235,6 +237,8 @@ def check_accessibility(page, work, failures):
         while d.execute_script("return document.body.dataset.checked") != "yes":
             time.sleep(0.05)
         states.append(("findings of every kind", axe_violations(d)))
+        d.execute_script("document.getElementById('guide').open = true")
+        states.append(("the help open", axe_violations(d)))
         for state, found in states:
             for violation in found:
                 failures.append(f"{where} axe, {theme}, {state}: {violation}")
@@ -1823,10 +1827,143 @@ def check_what_is_said(page, work, failures):
                     f"of 'a player': {edges}")
         d.find_element(By.CSS_SELECTOR, "#sums td.lacked").click()
         if not js("return !document.getElementById('tip').hidden") or \
-                page.text("tip") != "no Gls column in this roster":
+                page.text("tip") != "no Gls column in this roster. what it means":
             problem(f"a tapped mark shows {page.text('tip')!r}")
     finally:
         d.set_window_size(1200, 1800)
+
+
+def pdf_pages(pdf, work, name):
+    """The text of each page of a PDF, laid out as printed, and whether each is landscape."""
+    path = os.path.join(work, f"{name}.pdf")
+    with open(path, "wb") as f:
+        f.write(pdf)
+    text = subprocess.run(["pdftotext", "-layout", path, "-"], check=True, capture_output=True,
+                          text=True).stdout
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "9999", path], check=True,
+                          capture_output=True, text=True).stdout
+    sizes = re.findall(r"^Page +\d+ size: +([\d.]+) x ([\d.]+)", info, re.M)
+    return text.split("\f")[:len(sizes)], [float(w) > float(h) for w, h in sizes]
+
+
+CONTROLS = ("Print the results", "Add it up", "Save as CSV", "Save quorvel.txt", "Pick the folder",
+            "Team or player", "Save the findings", "List order", "One row per player")
+
+
+def check_print(page, work, failures):
+    """The results on paper: "Print the results" on 60 teams and on 1,000, printed to PDF by
+    Chromium: every team's name and sum, every league table cell of a sampled team on its page,
+    the table's heading on each of its pages, the players and the findings, and no control's
+    words; the first two pages of the 60 teams saved as images beside the page."""
+    d = page.driver
+
+    def problem(text):
+        failures.append(f"print: {text}")
+
+    for count in (60, 1000):
+        files = rosters(count)
+        folder = make_folder(os.path.join(work, "print", str(count)), files)
+        page.run(folder, "18")
+        wait_players(page)
+        wait_until(page, "return document.body.dataset.checked === 'yes'")
+        # The dialog of a headless browser is none; the PDF is printed here, as print media.
+        d.execute_script("window.print = () => { document.body.dataset.printCalled = 'yes'; }")
+        d.find_element(By.ID, "print").click()
+        wait_until(page, "return document.body.dataset.printed === 'ready' && "
+                         "document.body.dataset.printCalled === 'yes'", 60)
+        pdf = base64.b64decode(d.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True})["data"])
+        pages, wide = pdf_pages(pdf, work, f"print-{count}")
+        text = "\n".join(pages)
+        native = make_folder(os.path.join(work, "print", f"{count}-native"), files)
+        _, _, sums = native_run(native, b"18\n")
+        teams = team_lines(sums)
+        missing = [team for team, value in teams if not re.search(
+            rf"^ *{re.escape(team)}( \(\d+ findings?\))? +{re.escape(value)} ", text, re.M)]
+        if missing:
+            problem(f"{count} teams: no sum printed of {missing[:5]}")
+        league = [k for k, landscape in enumerate(wide) if landscape]
+        if not league or any("Team" not in pages[k] for k in league):
+            problem(f"{count} teams: the league table's pages {league} lack their heading")
+        # A team from the middle, with its 25 sums on its lines of the two parts.
+        team = teams[len(teams) // 2][0]
+        cells = []
+        for k in range(1, 26):
+            status, _, sums = native_run(native, f"{k}\n".encode())
+            cells.append(dict(team_lines(sums))[team])
+        printed = [line.split() for k in league for line in pages[k].split("\n")
+                   if line.split()[:1] == [team]]
+        if [cells[:13], cells[13:]] != [row[1:] for row in printed]:
+            problem(f"{count} teams: {team}'s league table lines are {printed}, not {cells}")
+        said = [label for label in CONTROLS if label in text]
+        if said:
+            problem(f"{count} teams: the print holds the controls {said}")
+        for heading in ("The sums", "The league table", "The leading players", "The findings"):
+            if heading not in text:
+                problem(f"{count} teams: no {heading!r} in the print")
+        if f"The first 100 of {count * 3 if count else 0}" not in text and "players shown" not in text:
+            problem(f"{count} teams: the players' part says {text[text.find('The leading'):][:200]!r}")
+        if count == 60:
+            subprocess.run(["pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "2",
+                            os.path.join(work, "print-60.pdf"),
+                            os.path.join(os.path.dirname(PAGE), "quorvel-print")], check=True)
+
+
+def check_help(page, work, failures):
+    """The help, "What the page reads": each statistic's columns against the native program's
+    sums of a roster whose columns each hold another bit, and its count of players; every
+    finding's link to its entry in the help, which opens it."""
+    d = page.driver
+
+    def problem(text):
+        failures.append(f"help: {text}")
+
+    load(page)
+    items = d.execute_script("return [...document.querySelectorAll('#guide li[id^=\"help-statistic-\"]')]"
+                             ".map((li) => li.textContent)")
+    if len(items) != 25:
+        problem(f"{len(items)} statistics in the help")
+        return
+    keys = ["Age", "St", "Tk", "Ps", "Sh", "Ag", "KAb", "TAb", "PAb", "SAb", "Abl", "Gam", "Sub",
+            "Min", "Mom", "Con", "Cls", "IBn", "Sav", "Ktk", "Kps", "Sht", "Gls", "Ass", "DP",
+            "Mor", "Inj", "Sus", "Fit"]
+    header = " ".join(["Name", "Nat"] + keys).encode()
+
+    runs = []
+
+    def sum_of(values, statistic):
+        row = " ".join(["Ann", "eng"] + [str(values.get(key, 0)) for key in keys]).encode()
+        runs.append(statistic)
+        folder = make_folder(os.path.join(work, "help", str(len(runs))),
+                             {"teams.dir": b"a.txt", "a.txt": header + b"\n---\n" + row + b"\n"})
+        return int(team_lines(native_run(folder, f"{statistic}\n".encode())[2])[0][1])
+
+    bits = {key: 1 << k for k, key in enumerate(keys)}
+    for k, item in enumerate(items, start=1):
+        said = re.findall(r"\b([A-Za-z]+) \(", item.split(": ", 1)[1])
+        total = sum_of(bits, k)
+        if k in (1, 25):
+            # A count: each key that the help names, and only those, turns it to 0 where it is 1.
+            read = [key for key in keys if sum_of({key: 1}, k) == 0]
+            if read != said or sum_of({}, k) != 1 or ("number of players" not in item):
+                problem(f"statistic {k}: the help says {item!r}; the program reads {read}")
+        elif said != [key for key in keys if total & bits[key]]:
+            problem(f"statistic {k}: the help says {item!r}; the program sums {total:#x}")
+    folder = make_folder(os.path.join(work, "help", "kinds"), kinds_league())
+    page.run(folder, "25")
+    wait_until(page, "return document.body.dataset.checked === 'yes'")
+    links = d.execute_script("return [...document.querySelectorAll('#findings li a.help')]"
+                             ".map((a) => a.getAttribute('href'))")
+    if not links or any(not d.execute_script("return Boolean(document.querySelector(arguments[0]))",
+                                             href) for href in links):
+        problem(f"the findings' links lead nowhere: {links}")
+    if d.execute_script("return document.getElementById('guide').open"):
+        problem("the help is open before it is asked for")
+    d.find_element(By.CSS_SELECTOR, "#findings li a.help").click()
+    seen = d.execute_script("const e = document.querySelector(arguments[0]).getBoundingClientRect();"
+                            "return document.getElementById('guide').open && e.top >= 0 && "
+                            "e.bottom <= innerHeight", links[0])
+    if not seen:
+        problem(f"a finding's link does not show its entry {links[0]}")
 
 
 def serve(folder):
@@ -1967,6 +2104,8 @@ def main():
                     check_requests(page, os.path.join(work, origin), failures)
                     check_exports(page, os.path.join(work, origin), failures)
                     check_what_is_said(page, os.path.join(work, origin), failures)
+                    check_print(page, os.path.join(work, origin), failures)
+                    check_help(page, os.path.join(work, origin), failures)
                 check_players(page, os.path.join(work, origin), failures)
                 for name, files, said, offered in PICK_CHECKS:
                     check_pick(page, os.path.join(work, origin), name, files, said, offered,

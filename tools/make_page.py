@@ -23,8 +23,8 @@ web, engine_js, version, output = sys.argv[1:5]
 # The modules of each script, each after those it imports.
 WORKER = ("bytes.mjs", "shared.mjs", "engine.mjs", "fields.mjs", "store.mjs", "passes.mjs",
           "worker.js")
-PAGE = ("bytes.mjs", "shared.mjs", "console.mjs", "fields.mjs", "table.mjs", "notices.mjs",
-        "players.mjs", "rows.mjs", "reading.mjs", "channel.mjs", "page.mjs")
+PAGE = ("bytes.mjs", "shared.mjs", "console.mjs", "fields.mjs", "guide.mjs", "table.mjs", "notices.mjs",
+        "players.mjs", "rows.mjs", "reading.mjs", "channel.mjs", "print.mjs", "page.mjs")
 
 
 def read(name):
@@ -70,8 +70,11 @@ def shrunk(text, module):
         subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--prefix", MINIFY], check=True,
                        stdout=subprocess.DEVNULL)
     options = ["--module"] if module else []
-    return subprocess.run(["node", TERSER, "--compress", "--mangle", "--ecma", "2020", *options],
-                          input=text, capture_output=True, text=True, check=True).stdout.rstrip("\n")
+    done = subprocess.run(["node", TERSER, "--compress", "--mangle", "--ecma", "2020", *options],
+                          input=text, capture_output=True, text=True, check=False)
+    if done.returncode != 0:
+        sys.exit(f"make_page.py: terser failed: {done.stderr}")
+    return done.stdout.rstrip("\n")
 
 
 def digest(text):

@@ -2,6 +2,7 @@
 // picked files before any run, and what a failed run means.
 import { counted } from './console.mjs';
 import { listed } from './fields.mjs';
+import { helpLink, helpOf } from './guide.mjs';
 
 // Appends a notice of text to box; plain, it is no warning.
 export function notice(box, text, plain = false) {
@@ -145,6 +146,7 @@ export function showFindings(box, list, { findings, count, rosters = [], wrong, 
       item.id = `finding-${places.size}`;
       places.set(team, item.id);
     }
+    item.append(' ', helpLink(helpOf(kind)));
     items[kind === IGNORED ? 1 : 0].append(item);
     shown.set(team, (shown.get(team) ?? 0) + 1);
     const roster = of.get(team);

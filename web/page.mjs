@@ -11,6 +11,8 @@ import { playersTable } from './players.mjs';
 import { teamRows } from './rows.mjs';
 import { listFolder, readingOf } from './reading.mjs';
 import { channelOf, nextId } from './channel.mjs';
+import { helpLink, showGuide } from './guide.mjs';
+import { printOut } from './print.mjs';
 
 const $ = (id) => document.getElementById(id);
 const glue = $('glue').textContent;
@@ -171,28 +173,35 @@ function sumsRows(names, values, keys) {
   });
   // Where every real sum is the same, no team leads, unless it is the only one.
   const leads = real.length === 1 || values[byValue[0]] !== values[byValue.at(-1)];
+  // Each team's rank, its mark where its sum is no real one, and its bar's share of the row.
+  const sumOf = (i) => {
+    if (lacked[i].length > 0 || flags[i]?.mark === 'no player read') {
+      return { rank: '–', mark: flags[i]?.mark || lackedText(lacked[i], run.lacking[i]), flag: flags[i] };
+    }
+    const leader = leads && ranks[i] === 1;
+    return { rank: leader ? '1 (leader)' : String(ranks[i]), leader, share: Math.abs(values[i]) / most, flag: flags[i] };
+  };
   const rowOf = (i) => {
     const row = document.createElement('tr');
-    flagCell(teamCell(row, names[i], i, rows.isOpen(i, 'sums'), () => openRows(i, 'sums')), flags[i]);
+    const sum = sumOf(i);
+    flagCell(teamCell(row, names[i], i, rows.isOpen(i, 'sums'), () => openRows(i, 'sums')), sum.flag);
     cell(row, String(values[i]), true);
-    if (lacked[i].length > 0 || flags[i]?.mark === 'no player read') {
-      cell(row, '–', true);
-      const mark = cell(row, flags[i]?.mark || lackedText(lacked[i], run.lacking[i]));
+    cell(row, sum.rank, true);
+    if (sum.mark) {
+      const mark = cell(row, sum.mark);
       mark.className = 'lacked';
       mark.title = mark.textContent;
       mark.tabIndex = 0;
       return row;
     }
-    const leader = leads && ranks[i] === 1;
-    cell(row, leader ? '1 (leader)' : String(ranks[i]), true);
-    if (leader) row.className = 'leader';
+    if (sum.leader) row.className = 'leader';
     const bar = document.createElement('span');
-    bar.style.width = `${(100 * Math.abs(values[i])) / most}%`;
+    bar.style.width = `${100 * sum.share}%`;
     cell(row, '').append(bar);
     row.lastChild.className = 'bar';
     return row;
   };
-  if (run) run.sumsRow = rowOf;
+  if (run) Object.assign(run, { sumsRow: rowOf, sumOf });
   return real.length;
 }
 
@@ -232,6 +241,9 @@ function clearResults() {
   $('league-caption').textContent = 'Every team against every statistic';
   $('save-csv').disabled = true;
   $('save-console').disabled = true;
+  $('print').disabled = true;
+  $('print-out').replaceChildren();
+  document.body.dataset.printed = '';
 }
 
 // Says what a run did, in the live region too, and brings the results into view.
@@ -324,12 +336,13 @@ function endPick() {
 }
 
 // A new pick: a run of an earlier pick is stopped, and said to be.
-function newPick(list, { dir = null, folders = [] } = {}) {
+function newPick(list, { dir = null, folders = [], name = 'the picked files' } = {}) {
   const started = performance.now();
   const stopped = Boolean(run?.running);
   endPick();
   run = null;
   pick = pickOf(list, { dir, folders });
+  pick.name = dir ? dir.name : name;
   pick.surveyed.catch((error) => { if (!error.superseded) failed(error.message); });
   $('check').replaceChildren();
   clearResults();
@@ -366,6 +379,7 @@ async function relisted(shown) {
   shown.before = pick.reading.stamps();
   endPick();
   pick = pickOf(found.files, { dir, folders: found.folders, run: shown.id });
+  pick.name = dir.name;
   $('check').replaceChildren();
   $('picked').textContent = `${counted(found.files.length, 'file')} picked.`;
   await pick.surveyed;
@@ -375,7 +389,9 @@ async function relisted(shown) {
 function showRun(shown, answer) {
   Object.assign(shown, {
     sums: answer.sums, names: answer.names, column: answer.column, lacking: answer.lacking,
+    values: answer.values,
   });
+  $('print').disabled = false;
   programConsole.draw();
   $('save-console').disabled = false;
   if (shown.withTable) {
@@ -439,6 +455,7 @@ function askResults(shown) {
   });
   askOfRun('checks', {}, (answer) => {
     const places = showFindings($('notices'), $('findings'), answer, save);
+    shown.findings = answer.all;
     shown.flags = new Map(answer.rosters.map(([team, roster]) => [team, { ...roster, place: places.get(team) }]));
     if (shown.names.length > 0) {
       sumsRows(shown.names, shown.column, engine.columns[shown.statistic - 1] ?? []);
@@ -505,7 +522,8 @@ function fromInput(fileList, fromFolder) {
   }));
 }
 
-// The files of dropped folders and files.
+// The files of dropped folders and files, and the name of the league: one folder dropped is
+// the league folder.
 async function fromDrop(items) {
   const found = [];
   const walk = async (entry, prefix) => {
@@ -526,13 +544,16 @@ async function fromDrop(items) {
   if (entries.length === 1 && entries[0].isDirectory) {
     await walk(entries[0], '');
     found.forEach((f) => { f.path = f.path.slice(entries[0].name.length + 1); });
-  } else {
-    await Promise.all(entries.map((entry) => walk(entry, '')));
+    return { files: found, name: entries[0].name };
   }
-  return found;
+  await Promise.all(entries.map((entry) => walk(entry, '')));
+  return { files: found, name: 'the dropped files' };
 }
 
-$('folder').onchange = (event) => newPick(fromInput(event.target.files, true));
+// The league's name is its folder's.
+const folderName = (files) => files[0]?.webkitRelativePath.split('/')[0] || 'the picked folder';
+$('folder').onchange = (event) => newPick(fromInput(event.target.files, true),
+  { name: folderName(event.target.files) });
 // Where the browser lets the page hold the folder, "Pick the folder" asks for that, so that
 // every run reads the files as they are then.
 $('folder').onclick = (event) => {
@@ -555,7 +576,8 @@ drop.ondrop = async (event) => {
   event.preventDefault();
   drop.classList.remove('over');
   try {
-    newPick(await fromDrop(event.dataTransfer.items));
+    const { files, name } = await fromDrop(event.dataTransfer.items);
+    newPick(files, { name });
   } catch (error) {
     notice($('check'), `The dropped files could not be listed (${error.message}). Pick the folder `
       + 'instead.');
@@ -565,10 +587,19 @@ $('run').onclick = startRun;
 // A mark's words show in full where it is tapped or reached by keyboard, as well as on hover.
 const tip = $('tip');
 const showTip = (event) => {
+  if (event.target.closest?.('#tip')) return;
   const mark = event.target.closest?.('.lacked[title]');
   tip.hidden = !mark;
-  if (mark) tip.textContent = mark.title;
+  if (!mark) return;
+  const words = mark.title;
+  const entry = words === 'no player read' ? 'help-noPlayer'
+    : words.startsWith('values separated') ? 'help-otherSeparator' : 'help-missing';
+  tip.replaceChildren(`${words}. `, helpLink(entry));
 };
+// A link into the help opens it, folded as it is at first.
+document.addEventListener('click', (event) => {
+  if (event.target.closest?.('a[href^="#help-"]')) $('guide').open = true;
+}, true);
 document.addEventListener('click', showTip);
 document.addEventListener('focusin', showTip);
 $('statistic').onkeydown = (event) => { if (event.key === 'Enter') startRun(); };
@@ -596,6 +627,29 @@ $('save-csv').onclick = () => saveOf(run, 'quorvel-league.csv', table.csv());
 $('save-players').onclick = () => saveOf(run, 'quorvel-players.csv', pick.channel
   .call('csv', { run: run.id, statistic: players.statistic() }).then(({ csv }) => csv));
 $('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
+// The results of the run shown, drawn whole for the print, then the browser's print.
+$('print').onclick = async () => {
+  const [shown, from] = [run, pick];
+  const wanted = () => run === shown && pick === from;
+  $('print').disabled = true;
+  document.body.dataset.printed = '';
+  try {
+    const view = players.viewId();
+    const slice = view < 0 ? null
+      : await from.channel.call('slice', { run: shown.id, view, from: 0 }).catch(() => null);
+    const findings = shown.findings ? await shown.findings.text() : null;
+    const drawn = wanted() && await printOut($('print-out'), {
+      league: from.name, statistic: statisticName(shown.statistic), teams: shown.withTable ? shown.names.length : from.teams ?? 0,
+      withTable: shown.withTable, names: shown.names, column: shown.column, values: shown.values,
+      sumOf: shown.sumOf, headings: engine.statistics, order: table.order(), players: slice, findings,
+    }, wanted);
+    if (!drawn) return;
+    document.body.dataset.printed = 'ready';
+    window.print();
+  } finally {
+    if (wanted()) $('print').disabled = false;
+  }
+};
 
 // The first worker compiles the engine and tells the menu's names; every pick's worker starts
 // from its module.
@@ -611,5 +665,6 @@ firstWorker.then((answer) => {
     statistics: answer.statistics, columns: answer.columns, module: answer.module, ready: true,
   });
   table.setHeadings(answer.statistics, answer.columns);
+  showGuide($('guide-body'), answer);
   offerRun();
 }, (error) => failed(error.message));

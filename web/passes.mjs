@@ -417,7 +417,8 @@ export async function menuPass(engine) {
     ['--statistic-columns']);
   const statistics = [...new TextDecoder().decode(menu.output).matchAll(/\n *(\d+) - ([^\n]*)/g)]
     .map((m) => m[2]);
-  const columns = new TextDecoder().decode(listed.output).split('\n').slice(0, STATISTICS)
-    .map((line) => (line.trim() === '-' ? [] : line.trim().split(',')));
-  return { statistics, columns };
+  const lines = new TextDecoder().decode(listed.output).split('\n').slice(0, STATISTICS)
+    .map((line) => line.trim().split(' '));
+  const columns = lines.map(([keys]) => (keys === '-' ? [] : keys.split(',')));
+  return { statistics, columns, addends: lines.map(([, addend]) => addend) };
 }

@@ -151,5 +151,7 @@ export function playersTable({
       draw(0, rowOf);
     },
     statistic: () => statistic,
+    // The worker's view that is drawn, -1 for none.
+    viewId: () => view,
   };
 }

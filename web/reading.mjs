@@ -49,7 +49,8 @@ function joined(pieces) {
 // pick), and read in full after; read(indexes, as) reads those files for as, in full but for
 // the last run, which fresh set going; done()
 // tells how many of the files wanted are read for the last run, and of how many; stamps() the
-// size and time of change of each file read, by its path, as last read; stop() ends
+// size and time of change of each file read through a handle, by its path, as last read;
+// stop() ends
 // the reading at once. Each item is {i, as, bytes, file, size, unreadable}: the first bytes,
 // with the File where it may be longer or its bytes are left out for room, and its size; or no
 // bytes and no File where only checked.
@@ -93,8 +94,10 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
   const readOne = async (i, as) => {
     const item = { i, as };
     try {
-      const file = files[i].file ?? await files[i].handle.getFile();
-      stamps.set(files[i].path, `${file.size} ${file.lastModified}`);
+      const { handle } = files[i];
+      const file = files[i].file ?? await handle.getFile();
+      // A picked File's size costs a question to the browser, which a handle's File has asked.
+      if (handle) stamps.set(files[i].path, `${file.size} ${file.lastModified}`);
       const first = await firstBytes(file, kept[i] || room < FIRST_READ ? 1 : FIRST_READ);
       if (!kept[i]) {
         if (room >= FIRST_READ) {

@@ -4,6 +4,7 @@
 import { cell } from './table.mjs';
 import { named } from './notices.mjs';
 import { counted } from './console.mjs';
+import { helpLink, helpOf } from './guide.mjs';
 import { FINDING, LAYOUT_LINES, LINE, UNREADABLE } from './shared.mjs';
 
 // A roster of more lines than the engine lists (LAYOUT_LINES) shows its players and the lines
@@ -110,8 +111,8 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
     for (const finding of rows.findings) {
       if (!findingsAt.has(finding.line)) findingsAt.set(finding.line, []);
       const what = finding.what.map((piece, k) => (k % 2 ? named(piece) : piece)).join('');
-      findingsAt.get(finding.line).push(finding.lines.startsWith('lines')
-        ? `Finding, ${finding.lines}: ${what}` : `Finding: ${what}`);
+      findingsAt.get(finding.line).push([finding.lines.startsWith('lines')
+        ? `Finding, ${finding.lines}: ${what}` : `Finding: ${what}`, finding.kind]);
       if (finding.kind === FINDING.totalsRow) totals.add(finding.line);
     }
     // Past LAYOUT_LINES lines only the players and the lines with findings are shown.
@@ -164,8 +165,10 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
       } else {
         lineRow(body, line, ['a line with a finding']).cells[1].colSpan = 4;
       }
-      for (const what of findingsAt.get(line) ?? []) {
-        lineRow(body, null, [what], 'finding').cells[1].colSpan = 4;
+      for (const [what, kind] of findingsAt.get(line) ?? []) {
+        const said = lineRow(body, null, [what], 'finding').cells[1];
+        said.colSpan = 4;
+        said.append(' ', helpLink(helpOf(kind)));
       }
     }
     const past = rows.lines.find(({ kind }) => kind === LINE.pastLastPlayer);

@@ -235,6 +235,8 @@ export function leagueTable({ view, room, table, headings, listOrder, rows, flag
     },
     // Redraws the rows in view, as a team's rows open or close.
     redraw: draw,
+    // The teams in the order shown.
+    order: () => order,
     // The rows in the order shown, each with the keys whose defaults its sums rest on, and the
     // count of its findings that may make them wrong, once the checks have ended.
     csv() {

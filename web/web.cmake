@@ -13,7 +13,7 @@ target_link_options(quorvel-engine PRIVATE
 set_target_properties(quorvel-engine PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 set(web_sources page.html page.css page.mjs worker.js engine.mjs bytes.mjs console.mjs table.mjs reading.mjs
-  notices.mjs players.mjs rows.mjs fields.mjs store.mjs passes.mjs channel.mjs)
+  notices.mjs players.mjs rows.mjs fields.mjs store.mjs passes.mjs channel.mjs guide.mjs print.mjs)
 set(shared_headers ${PROJECT_SOURCE_DIR}/roster/roster.h ${PROJECT_SOURCE_DIR}/stats/statistics.h
   ${PROJECT_SOURCE_DIR}/app/run.h)
 list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/web/)
