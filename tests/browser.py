@@ -806,7 +806,7 @@ def check_players(page, work, failures):
     shown_lines = len(lines)
     if lines[:2] != ["1", "3"] or "253" not in lines or not \
             read[-1][1].startswith(f"and {253 - shown_lines} other lines") or \
-            findings[-1:] != ["Finding, lines 3–252: skipped: 1 value, and a player needs 19"]:
+            findings[-1:] != ["Finding, lines 3–252: skipped: 1 value, and a player needs 19 what it means"]:
         problem(f"a roster of 253 lines shows lines {lines[:4]}...{lines[-2:]}, {read[-1]}, "
                 f"findings {findings}")
 
