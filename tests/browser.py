@@ -268,6 +268,11 @@ def check_reading(page, work, failures):
     page.run(folder, "18")
     if page.header("sums")[:3] != ["Team", "Goals", "Rank"]:
         problem(f"ranks: the sums' heading is {page.header('sums')}")
+    # The leader is named once the roster checks have said whether its roster has findings.
+    early = page.rows("sums")
+    if not js("return document.body.dataset.checked") and "1 (leader)" in [r[2] for r in early]:
+        problem(f"ranks: a leader named before the checks end: {early}")
+    wait_until(page, "return document.body.dataset.checked")
     if [row[:3] for row in page.rows("sums")] != [["b.txt", "7", "2"], ["a.txt", "11", "1 (leader)"],
                                                    ["b.txt", "7", "2"]]:
         problem(f"ranks: the sums are {page.rows('sums')}")
@@ -292,6 +297,7 @@ def check_reading(page, work, failures):
     folder = make_folder(os.path.join(work, "reading", "marks"),
                          {"teams.dir": b"a.txt b.txt", "a.txt": a, "b.txt": b})
     page.run(folder, "24")
+    wait_until(page, "return document.body.dataset.checked")
     if page.rows("sums") != [["a.txt", "-2997", "\u2013", "no Abl column in this roster"],
                              ["b.txt", "2100", "1 (leader)", ""]]:
         problem(f"marks: the sums are {page.rows('sums')}")

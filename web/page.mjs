@@ -160,9 +160,14 @@ function showSums() {
 // Makes the run's rows of the sums, and returns how many of its sums are real. A sum that rests
 // on a column its roster lacks is the program's default per player, and one of a roster from
 // which no player is read is no sum of players: each is marked, and gets no bar and no rank.
-// A team whose findings may make its sum wrong has their count in its row, leader or not.
+// A team whose findings may make its sum wrong has their count in its row, leader or not, and
+// the leader is named once the roster checks have ended.
 function sumsRows(names, values, keys) {
-  const lacked = names.map((_, i) => lackedKeys(run.lacking[i] ?? '-', keys));
+  // The keys that each sum lacks are those of the run's names, and do not change with its checks.
+  if (run && run.lacked?.names !== names) {
+    run.lacked = { names, keys: names.map((_, i) => lackedKeys(run.lacking[i] ?? '-', keys)) };
+  }
+  const lacked = run?.lacked.keys ?? [];
   const flags = names.map((_, i) => flagOf(i));
   const real = [...values.keys()].filter((i) => lacked[i].length === 0 && flags[i]?.mark !== 'no player read');
   const most = real.reduce((max, i) => Math.max(max, Math.abs(values[i])), 1);
@@ -178,7 +183,8 @@ function sumsRows(names, values, keys) {
     if (lacked[i].length > 0 || flags[i]?.mark === 'no player read') {
       return { rank: '–', mark: flags[i]?.mark || lackedText(lacked[i], run.lacking[i]), flag: flags[i] };
     }
-    const leader = leads && ranks[i] === 1;
+    // No team is named the leader before the checks have said whether its sum has findings.
+    const leader = leads && ranks[i] === 1 && Boolean(run.flags);
     return { rank: leader ? '1 (leader)' : String(ranks[i]), leader, share: Math.abs(values[i]) / most, flag: flags[i] };
   };
   const rowOf = (i) => {
@@ -453,13 +459,19 @@ function askResults(shown) {
     timed(shown, { toPlayers: performance.now() - shown.clicked });
     document.body.dataset.players = 'ready';
   });
-  askOfRun('checks', {}, (answer) => {
+  askOfRun('checks', {}, async (answer) => {
     const places = showFindings($('notices'), $('findings'), answer, save);
     shown.findings = answer.all;
+    // The marks follow in tasks of their own, each table apart, so that none holds the page.
+    const next = () => new Promise((resume) => { setTimeout(resume, 0); });
+    await next();
+    if (run !== shown) return;
     shown.flags = new Map(answer.rosters.map(([team, roster]) => [team, { ...roster, place: places.get(team) }]));
     if (shown.names.length > 0) {
       sumsRows(shown.names, shown.column, engine.columns[shown.statistic - 1] ?? []);
       redraw('sums');
+      await next();
+      if (run !== shown) return;
       redraw('league');
     }
     if (answer.totals.length > 0) players.refresh();
