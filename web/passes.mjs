@@ -315,7 +315,7 @@ export function findingsOf(bytes) {
     if (finding.kind !== FINDING.unknownName) roster.wrong++;
     const words = finding.what.join('');
     if (finding.kind === FINDING.noPlayer) roster.mark = 'no player read';
-    if (finding.kind === FINDING.otherSeparator) roster.mark = `values separated by ${/by (commas and semicolons|commas|semicolons)/.exec(words)[1]}`;
+    if (finding.kind === FINDING.otherSeparator) roster.mark = `values separated by ${/by (commas and semicolons|commas|semicolons)/.exec(words)?.[1] ?? 'commas or semicolons'}`;
     if (finding.kind === FINDING.totalsRow) totals.push([finding.team, finding.line]);
     if (roster.shown < ROSTER_FINDINGS && findings.length < SHOWN_FINDINGS) {
       roster.shown++;
