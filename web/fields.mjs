@@ -25,6 +25,9 @@ export function lackedText(keys, lacking) {
   ].filter(Boolean).join('; ');
 }
 
+// What a sum is marked with whose roster gives no player.
+export const NO_PLAYER_READ = 'no player read';
+
 // Returns the items in words: "a", "a and b", "a, b and c".
 export function listed(items) {
   return items.length > 1 ? `${items.slice(0, -1).join(', ')} and ${items.at(-1)}` : items.join('');

@@ -4,7 +4,7 @@
 // and of the run shown another; each is replaced whole, and an answer is applied only while the
 // record that asked for it is still the one shown.
 import { consoleView, counted } from './console.mjs';
-import { lackedKeys, lackedText, listed } from './fields.mjs';
+import { lackedKeys, lackedText, listed, NO_PLAYER_READ } from './fields.mjs';
 import { cell, flagCell, leagueTable, rowsInView, teamCell } from './table.mjs';
 import { checkPicked, failureOf, named, notice, showFindings } from './notices.mjs';
 import { playersTable } from './players.mjs';
@@ -169,7 +169,7 @@ function sumsRows(names, values, keys) {
   }
   const lacked = run?.lacked.keys ?? [];
   const flags = names.map((_, i) => flagOf(i));
-  const real = [...values.keys()].filter((i) => lacked[i].length === 0 && flags[i]?.mark !== 'no player read');
+  const real = [...values.keys()].filter((i) => lacked[i].length === 0 && flags[i]?.mark !== NO_PLAYER_READ);
   const most = real.reduce((max, i) => Math.max(max, Math.abs(values[i])), 1);
   const ranks = new Uint32Array(values.length);
   const byValue = real.sort((a, b) => values[b] - values[a]);
@@ -180,7 +180,7 @@ function sumsRows(names, values, keys) {
   const leads = real.length === 1 || values[byValue[0]] !== values[byValue.at(-1)];
   // Each team's rank, its mark where its sum is no real one, and its bar's share of the row.
   const sumOf = (i) => {
-    if (lacked[i].length > 0 || flags[i]?.mark === 'no player read') {
+    if (lacked[i].length > 0 || flags[i]?.mark === NO_PLAYER_READ) {
       return { rank: '–', mark: flags[i]?.mark || lackedText(lacked[i], run.lacking[i]), flag: flags[i] };
     }
     // No team is named the leader before the checks have said whether its sum has findings.
@@ -604,7 +604,7 @@ const showTip = (event) => {
   tip.hidden = !mark;
   if (!mark) return;
   const words = mark.title;
-  const entry = words === 'no player read' ? 'help-noPlayer'
+  const entry = words === NO_PLAYER_READ ? 'help-noPlayer'
     : words.startsWith('values separated') ? 'help-otherSeparator' : 'help-missing';
   tip.replaceChildren(`${words}. `, helpLink(entry));
 };

@@ -9,7 +9,7 @@ import {
   FINDING, NAME_WIDTH, NAT_WIDTH, QUOTE_END, QUOTE_START, STATISTICS,
 } from './shared.mjs';
 import { byteList, linesOf, playersReader } from './store.mjs';
-import { listed } from './fields.mjs';
+import { listed, NO_PLAYER_READ } from './fields.mjs';
 
 // Names that open nothing, named to the page before a run, and roster findings listed, of all
 // rosters and of any one.
@@ -314,7 +314,7 @@ export function findingsOf(bytes) {
     // Header names that are no key make no sum wrong: their columns are ignored.
     if (finding.kind !== FINDING.unknownName) roster.wrong++;
     const words = finding.what.join('');
-    if (finding.kind === FINDING.noPlayer) roster.mark = 'no player read';
+    if (finding.kind === FINDING.noPlayer) roster.mark = NO_PLAYER_READ;
     if (finding.kind === FINDING.otherSeparator) roster.mark = `values separated by ${/by (commas and semicolons|commas|semicolons)/.exec(words)?.[1] ?? 'commas or semicolons'}`;
     if (finding.kind === FINDING.totalsRow) totals.push([finding.team, finding.line]);
     if (roster.shown < ROSTER_FINDINGS && findings.length < SHOWN_FINDINGS) {

@@ -198,17 +198,14 @@ function ranked(players) {
   return players;
 }
 
-// Returns the store with one row for each name and nationality: a player who stands in several
-// teams' rosters, or twice in one, is joined, with the teams listed, the values added and the
-// line of the first row; its value rests on a missing column where one of its rows' does.
-export function joinedOf(players) {
-  const count = players.team.length;
-  const text = (joined, starts, i) => joined.slice(starts[i], starts[i + 1] - 1);
+// Returns the group of each of count items by keyOf(i), numbered from 0 in the order in which
+// each is first met, and the first item of each group.
+function groupsOf(count, keyOf) {
   const groups = new Map();
   const of = new Int32Array(count);
   const firsts = [];
   for (let i = 0; i < count; i++) {
-    const key = `${text(players.names, players.nameAt, i)}\n${text(players.nats, players.natAt, i)}`;
+    const key = keyOf(i);
     let group = groups.get(key);
     if (group === undefined) {
       group = firsts.length;
@@ -217,6 +214,16 @@ export function joinedOf(players) {
     }
     of[i] = group;
   }
+  return { of, firsts };
+}
+
+// Returns the store with one row for each name and nationality: a player who stands in several
+// teams' rosters, or twice in one, is joined, with the teams listed, the values added and the
+// line of the first row; its value rests on a missing column where one of its rows' does.
+export function joinedOf(players) {
+  const count = players.team.length;
+  const text = (joined, starts, i) => joined.slice(starts[i], starts[i + 1] - 1);
+  const { of, firsts } = groupsOf(count, (i) => `${text(players.names, players.nameAt, i)}\n${text(players.nats, players.natAt, i)}`);
   const size = firsts.length;
   const value = new Float64Array(size);
   const lacked = new Uint8Array(size);
@@ -273,19 +280,9 @@ function foldedAll(text, starts) {
 // is sorted once, however many players have it.
 function placesOf(text, starts) {
   const count = starts.length - 1;
-  const ids = new Map();
-  const distinct = [];
-  const places = new Int32Array(count);
-  for (let i = 0; i < count; i++) {
-    const name = text.slice(starts[i], starts[i + 1] - 1);
-    let id = ids.get(name);
-    if (id === undefined) {
-      id = distinct.length;
-      ids.set(name, id);
-      distinct.push(name);
-    }
-    places[i] = id;
-  }
+  const nameOf = (i) => text.slice(starts[i], starts[i + 1] - 1);
+  const { of: places, firsts } = groupsOf(count, nameOf);
+  const distinct = firsts.map(nameOf);
   const collator = new Intl.Collator();
   const sorted = distinct.map((_, k) => k).sort((a, b) => collator.compare(distinct[a], distinct[b]));
   const place = new Int32Array(distinct.length);
