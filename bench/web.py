@@ -19,6 +19,10 @@ prints the ratios of the medians:
   exact case, through quorvel-cli.mjs and in the page;
 - from the pick, with "Add it up" clicked as soon as it is offered, to the frame that shows the
   sums, against a bare page of ours that reads the whole of every picked file, from its pick;
+- the same span through a folder held by its handle, from the click on "Pick the folder" to the
+  sums, against the files input's, both from a server on 127.0.0.1, each a fresh load of the
+  page: the league is copied once into the origin's private file system, which a stand-in for
+  the browser's folder picker hands to the page;
 - the longest task on the page's thread after the pick's own, through the run, and through the
   results shown, sorted and saved at a million names;
 - from the sums' frame to the findings' frame, and a second run's click to its sums, against the
@@ -29,15 +33,19 @@ prints the ratios of the medians:
   pick, against a bare page that reads the first 64 KiB of every file once a round.
 Also the page's size.
 
-usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7)
+usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7; ONLY=held for the
+       held folder's figure alone)
 """
 
+import functools
+import http.server
 import json
 import os
 import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
@@ -46,11 +54,12 @@ from chromium import By, chromium  # noqa: E402  the same headless Chromium as t
 page_path, native, make_league, folder = (os.path.abspath(a) for a in sys.argv[1:5])
 cli = os.path.join(os.path.dirname(page_path), "quorvel-cli.mjs")
 rounds = int(os.environ.get("ROUNDS", "7"))
+only = os.environ.get("ONLY", "")
 if not os.path.exists(os.path.join(folder, "teams.dir")):
     subprocess.run([make_league, folder, "10000", "20261222", "typical"], check=True)
 # 4,000 teams listed as their files are named, and the same files listed in upper case.
 exact, other_case = folder + "-4000", folder + "-4000-upper"
-if not os.path.exists(os.path.join(other_case, "teams.dir")):
+if only != "held" and not os.path.exists(os.path.join(other_case, "teams.dir")):
     shutil.rmtree(exact, ignore_errors=True)
     shutil.rmtree(other_case, ignore_errors=True)
     subprocess.run([make_league, exact, "4000", "20261222", "typical"], check=True)
@@ -176,12 +185,14 @@ document.getElementById('read').onclick = async () => {
 };
 </script>"""
 # Clicks "Add it up" as soon as the pick offers it, and notes the pick and the frame that first
-# shows the sums. It listens after the page's own handler, which takes the pick first.
+# shows the sums. Through the files input it listens after the page's own handler, which takes
+# the pick first; with a folder held (true), the pick is its click on "Pick the folder", which
+# asks the picker for the folder's handle.
 PICK_AND_CLICK = """
 const m = window.bench;
 m.sums = 0; m.picked = 0; m.clicked = 0;
 const folder = document.getElementById('folder');
-folder.addEventListener('change', () => {
+const picked = () => {
   m.picked = performance.now();
   const run = document.getElementById('run');
   const click = () => {
@@ -195,7 +206,51 @@ folder.addEventListener('change', () => {
     requestAnimationFrame(frame);
   };
   click();
-}, { once: true });
+};
+if (arguments[0]) {
+  picked();
+  folder.click();
+} else {
+  folder.addEventListener('change', picked, { once: true });
+}
+"""
+# A page that copies the files picked through its input into the origin's private file system,
+# many at a time, after emptying it, and tells how many it wrote.
+COPY = """<!DOCTYPE html><meta charset="utf-8"><title>copy</title>
+<input type="file" id="folder" webkitdirectory multiple>
+<script>
+document.getElementById('folder').onchange = async (event) => {
+  try {
+    const root = await navigator.storage.getDirectory();
+    for await (const name of root.keys()) await root.removeEntry(name, { recursive: true });
+    const files = [...event.target.files];
+    let next = 0;
+    const lane = async () => {
+      while (next < files.length) {
+        const file = files[next++];
+        const handle = await root.getFileHandle(file.name, { create: true });
+        const writable = await handle.createWritable();
+        await writable.write(file);
+        await writable.close();
+      }
+    };
+    await Promise.all(Array.from({ length: 32 }, lane));
+    let count = 0;
+    for await (const name of root.keys()) count += 1;
+    document.body.dataset.copied = String(count);
+  } catch (error) {
+    document.body.dataset.copied = String(error);
+  }
+};
+</script>"""
+# Hands the page the root of the origin's private file system in place of the folder picker's
+# answer, as the browser tests do.
+HOLD = """
+const done = arguments[arguments.length - 1];
+navigator.storage.getDirectory().then((root) => {
+  window.showDirectoryPicker = async () => root;
+  done('');
+}, (error) => done(String(error)));
 """
 
 
@@ -207,15 +262,21 @@ def bare_read_ms(driver, bare_page, where):
     return float(driver.execute_script("return document.body.dataset.read"))
 
 
-def pick_to_sums_ms(driver, where):
-    """From the pick to the sums' frame, with the click at once; and the longest task after the
-    pick's own until then."""
-    driver.get("file://" + page_path)
+def pick_to_sums_ms(driver, where, url=None, held=False):
+    """From the pick to the sums' frame, with the click at once, in a fresh load of the page
+    (from url, else its file); and the longest task after the pick's own until then. With held,
+    the folder is the one in the origin's private file system, and where goes unused."""
+    driver.get(url or "file://" + page_path)
     driver.execute_script(WATCH)
     while driver.execute_script("return document.getElementById('statistic').options.length") != 25:
         time.sleep(0.05)
-    driver.execute_script(PICK_AND_CLICK)
-    driver.find_element(By.ID, "folder").send_keys(where)
+    if held:
+        said = driver.execute_async_script(HOLD)
+        if said:
+            sys.exit(f"the page could not hold the private file system's folder: {said}")
+    driver.execute_script(PICK_AND_CLICK, held)
+    if not held:
+        driver.find_element(By.ID, "folder").send_keys(where)
     while not driver.execute_script("return window.bench.sums && document.body.dataset.status"):
         time.sleep(0.02)
     bench = driver.execute_script("return window.bench")
@@ -418,12 +479,59 @@ def second_run_ms(driver, where):
     return bench["sums"] - bench["clicked"]
 
 
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def held_against_input(where):
+    """From the pick to the sums, clicked at once, through a folder held and through the files
+    input, in rounds that take turns at going first, from a server on 127.0.0.1 (the private
+    file system is a web origin's): the medians of each, in ms."""
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=os.path.dirname(page_path)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    origin = f"http://127.0.0.1:{server.server_address[1]}/"
+    driver = chromium(window="1366,768")
+    try:
+        # The league goes into the private file system once; it stays there for every load.
+        driver.get(origin + os.path.basename(copy_page))
+        driver.find_element(By.ID, "folder").send_keys(where)
+        while not driver.execute_script("return document.body.dataset.copied"):
+            time.sleep(0.1)
+        copied = driver.execute_script("return document.body.dataset.copied")
+        if copied != str(len(os.listdir(where))):
+            sys.exit(f"the league could not be copied into the private file system: {copied}")
+        url = origin + os.path.basename(page_path)
+        held, files = [], []
+        for round_ in range(rounds):
+            for is_held in ((True, False) if round_ % 2 == 0 else (False, True)):
+                (held if is_held else files).append(
+                    pick_to_sums_ms(driver, where, url, held=is_held)[0])
+    finally:
+        driver.quit()
+        server.shutdown()
+    return statistics.median(held), statistics.median(files)
+
+
+def print_held(medians):
+    held, files = medians
+    print(f"held folder, pick to the sums, clicked at once / the files input's:  "
+          f"{held / files:.2f} ({held:.0f} ms / {files:.0f} ms, medians of {rounds})")
+
+
 bare_page = os.path.join(os.path.dirname(page_path), "bench-bare.html")
 bare_keep_page = os.path.join(os.path.dirname(page_path), "bench-bare-keep.html")
 bare_first_page = os.path.join(os.path.dirname(page_path), "bench-bare-first.html")
-for path, text in ((bare_page, BARE), (bare_keep_page, BARE_KEEP), (bare_first_page, BARE_FIRST)):
+copy_page = os.path.join(os.path.dirname(page_path), "bench-copy.html")
+for path, text in ((bare_page, BARE), (bare_keep_page, BARE_KEEP), (bare_first_page, BARE_FIRST),
+                   (copy_page, COPY)):
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
+held_medians = held_against_input(folder)
+if only == "held":
+    print_held(held_medians)
+    sys.exit(0)
 driver = open_page()
 try:
     samples = {key: [] for key in ("native", "sumRan", "toSums", "toTable", "toPlayers",
@@ -490,6 +598,7 @@ print(f"{rounds} rounds on 10,000 teams; medians in ms: " +
       ", ".join(f"{k} {v:.0f}" for k, v in median.items()))
 print(f"pick to the sums, clicked at once / a bare page's reading of every file: "
       f"{median['pickToSums'] / median['bare']:.2f}")
+print_held(held_medians)
 print(f"longest task after the pick's own, to the sums:       {median['pickLongest']:.0f} ms")
 print(f"engine's run in the page / native run:               {median['sumRan'] / median['native']:.2f}")
 print(f"click to the whole table / click to the sums:        {median['toTable'] / median['toSums']:.2f}")
