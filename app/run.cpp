@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -324,9 +325,9 @@ int list_statistic_columns() {
   static_assert(static_cast<std::size_t>(Addend::kFitAndEligible) + 1 == kAddends.size());
   for (int k = 1; k <= kStatisticCount; ++k) {
     write_keys(stdout, columns_read_by(k));
-    (void)std::fputs(kAddends[static_cast<std::size_t>(
-                         kStatistics[static_cast<std::size_t>(k - 1)].addend)],
-                     stdout);
+    (void)std::fputs(
+        kAddends[static_cast<std::size_t>(kStatistics[static_cast<std::size_t>(k - 1)].addend)],
+        stdout);
     (void)std::fputc('\n', stdout);
   }
   return 0;
@@ -337,9 +338,11 @@ int check_rosters() {
   // A roster that fails to read is no empty roster: the checks stop there, as the run does, and
   // make no finding of it.
   bool unreadable = false;
+  // A roster listed twice is one roster, whose findings are told once.
+  std::set<std::string> checked;
   const int status = for_each_name(
-      [numbers, &unreadable](const std::string& token, std::FILE* roster) {
-        if (roster == nullptr || unreadable) return;
+      [numbers, &unreadable, &checked](const std::string& token, std::FILE* roster) {
+        if (roster == nullptr || unreadable || !checked.insert(token).second) return;
         (void)std::setvbuf(roster, nullptr, _IONBF, 0);
         const std::vector<RosterFinding> findings = check_roster(roster, numbers);
         unreadable = std::ferror(roster) != 0;
@@ -356,19 +359,37 @@ int check_rosters() {
   return status == 0 ? 0 : 1;
 }
 
-int show_roster(std::size_t index, int statistic) {
+namespace {
+
+// Where the list names the token now: at index, as the run read it, or elsewhere only, or not
+// at all; or the list cannot be read.
+Listing::Kind where_listed(std::size_t index, const std::string& token) {
   std::FILE* teams = open_for_reading(kTeamList);
-  if (teams == nullptr) return 1;
+  if (teams == nullptr) return Listing::kNoList;
   (void)std::setvbuf(teams, nullptr, _IONBF, 0);
   TeamList list{teams};
-  std::string token;
-  Team team = next_team(list, token);
-  for (std::size_t at = 0; team != Team::kEnd && at < index; ++at) {
-    if (team == Team::kTooLong) (void)skip_rest(list, token.size());
-    team = next_team(list, token);
+  std::string name;
+  Listing::Kind listed = Listing::kGone;
+  std::size_t at = 0;
+  for (Team team; listed != Listing::kSame && (team = next_team(list, name)) != Team::kEnd; ++at) {
+    if (team == Team::kTooLong) {
+      (void)skip_rest(list, name.size());
+    } else if (name == token) {
+      listed = at == index ? Listing::kSame : Listing::kElsewhere;
+    }
   }
   (void)std::fclose(teams);
-  if (team != Team::kName || token.find('\0') != std::string::npos) return 1;
+  return list.failed && listed != Listing::kSame ? Listing::kNoList : listed;
+}
+
+}  // namespace
+
+int show_roster(std::size_t index, const std::string& token, int statistic) {
+  // The rows are those of the name that the run read, whatever the list says now; it only tells
+  // whether the list has changed since.
+  say_line({"S ", std::to_string(static_cast<int>(where_listed(index, token)))});
+  flush_console();
+  if (token.empty() || token.find('\0') != std::string::npos) return 1;
 
   // The reader gives the players; the checks, reading the roster again, give how the rest of
   // its lines are taken.

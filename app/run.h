@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace quorvel {
 
@@ -27,10 +29,10 @@ int run_with_table(const char* table_name, const char* players_name);
 // returns 0.
 int list_statistic_columns();
 
-// Checks the roster of every name in "teams.dir" that opens, as the run reads the names, and
-// writes to standard output a line "<token> <line> <kind> <what>" for each finding; stops at a
-// roster whose reading fails, with no finding of it. Returns 0, 2 when it stopped so, or 1 when
-// the list cannot be opened or read to its end.
+// Checks the roster of every name in "teams.dir" that opens, as the run reads the names, each
+// name once however often it is listed, and writes to standard output a line "<token> <line>
+// <kind> <what>" for each finding; stops at a roster whose reading fails, with no finding of it.
+// Returns 0, 2 when it stopped so, or 1 when the list cannot be opened or read to its end.
 int check_rosters();
 
 // Opens, unread, the roster of every name in "teams.dir", as the run reads the names; writes to
@@ -39,12 +41,23 @@ int check_rosters();
 // Returns 0, or 1 when the list cannot be opened or read to its end.
 int survey_teams();
 
-// Writes to standard output how the reader takes the roster of the name at index (from 0) in
-// "teams.dir", by lines: "H <count>", the header's names; "N <key> <name>" for each of the first
+// Where "teams.dir" lists a name now, against the place at which a run read it.
+struct Listing {
+  enum Kind : std::uint8_t {
+    kSame,       // at that place, and maybe at others too
+    kElsewhere,  // at other places only
+    kGone,       // nowhere
+    kNoList,     // the list cannot be opened or read to its end
+  };
+};
+
+// Writes to standard output how the reader takes the roster of name, which a run read at index
+// (from 0) in "teams.dir", by lines: "S <listing>", where the list names it now (Listing::Kind); "H
+// <count>", the header's names; "N <key> <name>" for each of the first
 // 31, with the key it is read as or "-"; "P <line> <addend> <nat> <name>" for each player, its
 // addend to statistic; "L <line> <kind> <values>" for each line up to the 200th that is no
 // player (RosterLine::Kind); "F <line> <kind> <what>" for each finding; "T <lines> <sum>" last.
 // Returns 0, 1 when there is no such roster, or 2 when reading it failed.
-int show_roster(std::size_t index, int statistic);
+int show_roster(std::size_t index, const std::string& name, int statistic);
 
 }  // namespace quorvel

@@ -1,12 +1,15 @@
 // The web page's engine: the program's run; with "--league-table FILE PLAYERS" the same run,
 // which also writes the table of every statistic to FILE and its players to PLAYERS; with
-// "--roster-lines INDEX STATISTIC" how the reader takes the roster of the list's INDEX-th name;
+// "--roster-lines INDEX STATISTIC NAME" how the reader takes the roster of the name that the file
+// NAME holds, which a run read as the list's INDEX-th;
 // with "--survey-teams" the names in the team list that open nothing and the number of names, each
 // name's roster opened unread; with
 // "--statistic-columns" the columns that each statistic reads; with "--check-rosters" what may
 // make each roster's sums wrong.
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "app/run.h"
@@ -17,7 +20,7 @@ int run_as_asked(int argc, char** argv) {
   if (argc == 4 && std::string_view(argv[1]) == "--league-table") {
     return quorvel::run_with_table(argv[2], argv[3]);
   }
-  if (argc == 4 && std::string_view(argv[1]) == "--roster-lines") {
+  if (argc == 5 && std::string_view(argv[1]) == "--roster-lines") {
     const std::string_view index(argv[2]);
     const std::string_view statistic(argv[3]);
     std::size_t at = 0;
@@ -28,7 +31,13 @@ int run_as_asked(int argc, char** argv) {
         k < 1 || k > 25) {
       return 1;
     }
-    return quorvel::show_roster(at, k);
+    // The name's bytes come in a file of the engine's own, since an argument is text.
+    std::string name;
+    std::FILE* file = std::fopen(argv[4], "rb");
+    if (file == nullptr) return 1;
+    for (int c; (c = std::fgetc(file)) != EOF;) name.push_back(static_cast<char>(c));
+    (void)std::fclose(file);
+    return quorvel::show_roster(at, name, k);
   }
   if (argc == 2 && std::string_view(argv[1]) == "--survey-teams") return quorvel::survey_teams();
   if (argc == 2 && std::string_view(argv[1]) == "--check-rosters") return quorvel::check_rosters();

@@ -3,7 +3,6 @@
 // the POSIX one.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,9 +11,9 @@
 
 // The page's picked files, which engine.mjs lends the run as Module.picked: find() gives the
 // file that a path means by the page's rules (an index, or -1 for none), wait() until the page
-// has it, isFolder() whether a path is a folder of the picked ones, size() a file's size,
-// copy() its bytes from a place into memory, or -1 when the file cannot be read, and wrote() says
-// that the run has written a file at a path, which from then on means that file.
+// has it, isFolder() whether a path is a folder of the picked ones, copy() its bytes from a
+// place into memory, fewer at its end, or -1 when the file cannot be read, and wrote() says that
+// the run has written a file at a path, which from then on means that file.
 // clang-format off
 EM_JS(int, find_picked, (const char* path), { return Module.picked.find(UTF8ToString(path)); });
 EM_JS(bool, is_picked_folder, (const char* path), {
@@ -37,7 +36,6 @@ EM_JS(void, wait_picked, (int index), {
     }
   }));
 });
-EM_JS(double, picked_size, (int index), { return Module.picked.size(index); });
 EM_JS(double, copy_picked, (int index, double at, char* out, double count), {
   return Module.picked.copy(index, at, HEAPU8, out, count);
 });
@@ -51,13 +49,13 @@ namespace {
 struct PickedFile {
   int index;
   double at;
-  double size;
 };
 
+// Every read asks the page, even of a file that seemed empty: a file that the browser refuses
+// has no size to go by, and its refusal must fail the read, not end the file.
 ssize_t read_picked(void* cookie, char* buffer, std::size_t size) {
   auto* file = static_cast<PickedFile*>(cookie);
-  const double count = std::min(file->size - file->at, static_cast<double>(size));
-  const double got = count > 0 ? copy_picked(file->index, file->at, buffer, count) : 0;
+  const double got = copy_picked(file->index, file->at, buffer, static_cast<double>(size));
   if (got < 0) return -1;
   file->at += got;
   return static_cast<ssize_t>(got);
@@ -75,11 +73,11 @@ std::FILE* open_for_reading(const char* path) {
   const std::string name = page_path(path);
   const int index = name.empty() ? -1 : find_picked(name.c_str());
   if (index < 0) return nullptr;
-  // The only place where a run waits: the file's size and first bytes come from the page.
+  // The only place where a run waits: the file's first bytes come from the page.
   wait_picked(index);
   auto* file = static_cast<PickedFile*>(std::malloc(sizeof(PickedFile)));
   if (file == nullptr) return nullptr;
-  *file = {index, 0, picked_size(index)};
+  *file = {index, 0};
   std::FILE* stream = fopencookie(file, "r", {read_picked, nullptr, nullptr, close_picked});
   if (stream == nullptr) std::free(file);
   return stream;

@@ -112,7 +112,10 @@ class Page:
                 os.path.join(folder, name) for name in sorted(os.listdir(folder))))
         else:
             d.find_element(By.ID, "folder").send_keys(folder)
-        while not d.find_element(By.ID, "picked").text.endswith(" picked."):
+        while not d.find_element(By.ID, "picked").text.endswith(" picked.") or \
+                d.execute_script("return document.body.dataset.counted") != "yes":
+            if time.time() > deadline:
+                raise RuntimeError("the page did not count the list's names")
             time.sleep(0.05)
         if before_click:
             while d.execute_script("return document.body.dataset.files") != "ready":
@@ -880,12 +883,13 @@ def load(page):
 
 def pick_folder(page, folder):
     """Picks folder through the folder input, over whatever the page holds, and waits for the
-    pick to be said."""
+    pick to be said and its list's names counted, after which "Add it up" may be pressed."""
     d = page.driver
     d.execute_script("document.getElementById('folder').value = '';"
                      "document.getElementById('picked').textContent = ''")
     d.find_element(By.ID, "folder").send_keys(folder)
-    while not page.text("picked").endswith(" picked."):
+    while not page.text("picked").endswith(" picked.") or \
+            d.execute_script("return document.body.dataset.counted") != "yes":
         time.sleep(0.02)
 
 
@@ -1060,7 +1064,8 @@ def check_folder_handle(page, work, failures):
         failures.append(f"folder handle: the league could not be written: {said}")
         return
     d.execute_script("document.getElementById('folder').click()")
-    while page.text("picked") != "3 files picked.":
+    while page.text("picked") != "3 files picked." or \
+            d.execute_script("return document.body.dataset.counted") != "yes":
         time.sleep(0.05)
     if "each run reads its files as they are then" not in page.text("reads"):
         failures.append(f"folder handle: the page says {page.text('reads')!r}")
@@ -1311,7 +1316,8 @@ def check_handle_lists(page, work, failures):
     d.set_script_timeout(60)
     write({"teams.dir": "a.txt b.txt", "a.txt": a.decode(), "b.txt": b.decode()}, clear=True)
     d.execute_script("document.getElementById('folder').click()")
-    while page.text("picked") != "3 files picked.":
+    while page.text("picked") != "3 files picked." or \
+            d.execute_script("return document.body.dataset.counted") != "yes":
         time.sleep(0.05)
     click_run()
     d.execute_async_script("""const done = arguments[arguments.length - 1];
@@ -1346,6 +1352,370 @@ def check_handle_lists(page, work, failures):
             "the page shows no sums or league table" not in page.text("notices"):
         problem(f"a list grown past the limit: status {status}, {len(page.rows('sums'))} sums, "
                 f"the check says {page.text('check')!r}")
+
+
+# Holds back the page's reads of picked files until window.openReads() is called, so that a test
+# may change a file between the pick and the read-ahead's reading of it.
+HOLD_READS = """
+const real = Blob.prototype.stream;
+const gate = new Promise((resolve) => { window.openReads = resolve; });
+Blob.prototype.stream = function () {
+  const blob = this;
+  let reader = null;
+  return new ReadableStream({
+    async pull(controller) {
+      await gate;
+      reader ??= real.call(blob).getReader();
+      const { done, value } = await reader.read();
+      if (done) controller.close();
+      else controller.enqueue(value);
+    },
+    cancel() { return reader?.cancel(); },
+  });
+};
+"""
+
+
+def open_rows_of(page, team, where="sums"):
+    """Opens the rows of the team-th name of the sums (or the league table) and returns the
+    words of its panel once its roster is read."""
+    page.driver.execute_script(
+        f"document.querySelector('#{where} button.team-rows[data-team=\"{team}\"]').click()")
+    return wait_until(page, "const p = document.querySelector('div.team-rows');"
+                      "const said = p && p.querySelector('p');"
+                      "return said && said.textContent !== 'Reading the roster…' && p.textContent")
+
+
+def check_refused_files(page, work, failures):
+    """A roster that the browser refuses fails the run, as the program fails on a file it cannot
+    read, whatever its size: one deleted and one emptied between the pick and the read-ahead's
+    reading of it, and one empty at the pick and written after the run, in the run, the roster
+    checks and a team's rows."""
+    d = page.driver
+    a, b = fixture("a.txt"), fixture("b.txt")
+
+    def problem(text):
+        failures.append(f"refused files: {text}")
+
+    league = {"teams.dir": b"a.txt x.txt b.txt", "a.txt": a, "b.txt": b}
+    native = make_folder(os.path.join(work, "refused", "native"),
+                         {"teams.dir": league["teams.dir"], "a.txt": a, "b.txt": b})
+    want_status, want_out, want_sums = native_run(native, b"18\n")
+    for name, change in (("deleted", os.remove),
+                         ("emptied", lambda path: open(path, "r+b").truncate(0))):
+        folder = make_folder(os.path.join(work, "refused", name), {**league, "x.txt": a})
+        load(page)
+        d.execute_script(HOLD_READS)
+        d.find_element(By.ID, "folder").send_keys(folder)
+        wait_until(page, "return document.getElementById('picked').textContent")
+        change(os.path.join(folder, "x.txt"))
+        d.execute_script("window.openReads()")
+        wait_until(page, "return document.body.dataset.counted === 'yes'")
+        d.find_element(By.ID, "run").click()
+        status = wait_for_status(page)
+        wait_until(page, "return document.body.dataset.checked")
+        if status != str(want_status) or page.text("console") != shown(want_out) or \
+                [row[:2] for row in page.rows("sums")] != [[t, s] for t, s in team_lines(want_sums)] \
+                or "could not read x.txt" not in page.text("notices") \
+                or "x.txt" in page.text("findings"):
+            problem(f"a roster {name} before the read-ahead: status {status}, console "
+                    f"{page.text('console')[-60:]!r}, notices {page.text('notices')!r}")
+
+    # Empty at the pick, so of size 0, and written after the run: its rows and the next run
+    # are refused too, where the size would have said "empty".
+    files = {"teams.dir": b"a.txt x.txt", "a.txt": a, "x.txt": b""}
+    folder = make_folder(os.path.join(work, "refused", "written"), files)
+    status = page.run(folder, "18")
+    wait_until(page, "return document.body.dataset.checked")
+    with open(os.path.join(folder, "x.txt"), "wb") as f:
+        f.write(a)
+    said = open_rows_of(page, 1)
+    if status != "0" or "has changed since it was picked" not in said or \
+            d.execute_script("return document.querySelector('div.team-rows table')"):
+        problem(f"rows of an empty roster written after the run: status {status}, {said!r}")
+    d.execute_script("document.body.dataset.status = ''")
+    d.find_element(By.ID, "run").click()
+    if wait_for_status(page) != "1" or "could not read x.txt" not in page.text("notices"):
+        problem(f"a run after an empty roster was written: {page.text('notices')!r}")
+
+
+def check_state(page, work, failures):
+    """Nothing is decided from a value not yet known, and every control acts on the record that
+    it was drawn for: 100,001 names clicked in the pick's own task, the old results' controls
+    pressed as a held folder is listed anew, a reordered team list's rows, a slow listing and a
+    slow drop overtaken by a later pick, a held folder's first run over what its pick read, the
+    progress bar and the sort after a new pick, a teams.dir changed after the run, the findings'
+    save and a team listed twice."""
+    d = page.driver
+    a, b = fixture("a.txt"), fixture("b.txt")
+
+    def problem(text):
+        failures.append(f"state: {text}")
+
+    def write(files, clear=False):
+        script = OPFS_LEAGUE if clear else OPFS_LEAGUE.replace(
+            "for await (const name of root.keys()) await root.removeEntry(name, "
+            "{ recursive: true });", "")
+        said = d.execute_async_script(script, files)
+        if said:
+            raise RuntimeError(f"the league could not be written: {said}")
+
+    def hold(files):
+        """Writes files as the held folder, picks it and waits for its count."""
+        load(page)
+        d.set_script_timeout(60)
+        write(files, clear=True)
+        d.execute_script("document.getElementById('folder').click()")
+        wait_until(page, "return document.body.dataset.counted === 'yes'")
+
+    def click_run(checks=True):
+        d.execute_script("document.body.dataset.status = ''; document.body.dataset.checked = ''")
+        d.find_element(By.ID, "run").click()
+        status = wait_for_status(page, 120)
+        if checks:
+            wait_until(page, "return document.body.dataset.checked || "
+                       "document.body.dataset.status !== '0'")
+        return status
+
+    # 100,001 names, "Add it up" clicked in the pick's own task: the click waits for the count,
+    # and the limit holds either way.
+    load(page)
+    d.execute_script(PICK_IN_PAGE + """
+        pickFiles({'teams.dir': 'a.txt\\n'.repeat(100001), 'a.txt': arguments[0]});
+        document.getElementById('run').click();""", a.decode())
+    wait_until(page, "return document.body.dataset.counted === 'yes'")
+    time.sleep(1)
+    if page.rows("sums") or "more than the page can show" not in page.text("check"):
+        problem(f"100,001 names clicked at once: {len(page.rows('sums'))} sums, the check says "
+                f"{page.text('check')!r}")
+    status = click_run(checks=False)
+    if status != "0" or page.rows("sums") or page.rows("league-table") or \
+            "the page shows no sums or league table" not in page.text("notices"):
+        problem(f"100,001 names: status {status}, {len(page.rows('sums'))} sums")
+
+    # The old results' controls pressed as a held folder is listed anew, held from before the
+    # click: nothing is saved, no rows open, nothing fails.
+    hold({"teams.dir": "a.txt b.txt", "a.txt": a.decode(), "b.txt": b.decode()})
+    click_run()
+    saved = saves_after(page, """
+        const name = document.querySelector('#sums button.team-rows');
+        const mark = document.querySelector('#league-table button.team-rows');
+        document.getElementById('run').click();
+        name.click();
+        mark.click();
+        for (const id of ['save-sums', 'save-csv', 'save-players']) document.getElementById(id).click();""")
+    wait_for_status(page)
+    if saved or d.execute_script("return document.querySelector('div.team-rows')"):
+        problem(f"the old results pressed in the re-listing window: saved {saved}")
+
+    # A reordered list: a team's rows are those of its name, and say that the list has changed.
+    write({"teams.dir": "b.txt a.txt"})
+    said = open_rows_of(page, 0)
+    if not words(said).startswith("a.txt, as the program read it") or \
+            "lists a.txt at another place now" not in words(said) or \
+            "the team's sum in the sums table" not in said:
+        problem(f"rows after the list was reordered: {said[:300]!r}")
+    write({"teams.dir": "b.txt"})
+    d.execute_script("document.querySelector('div.team-rows button').click()")
+    said = open_rows_of(page, 0)
+    if "no longer lists a.txt" not in words(said):
+        problem(f"rows of a name no longer listed: {said[:300]!r}")
+
+    # A held folder's first run sums what the pick read, but for a file changed since; a file
+    # added to the folder, and one added to the list, are found; and no "changed since the run
+    # before" comes without a run before.
+    for name, change, want in (
+            ("a roster mended", {"a.txt": b.decode()}, {"teams.dir": "a.txt b.txt", "a.txt": b, "b.txt": b}),
+            ("a file added", {"c.txt": a.decode()}, {"teams.dir": "a.txt b.txt", "a.txt": a, "b.txt": b}),
+            ("a roster listed", {"c.txt": a.decode(), "teams.dir": "a.txt b.txt c.txt"},
+             {"teams.dir": "a.txt b.txt c.txt", "a.txt": a, "b.txt": b, "c.txt": a})):
+        hold({"teams.dir": "a.txt b.txt", "a.txt": a.decode(), "b.txt": b.decode()})
+        wait_until(page, "return document.body.dataset.files === 'ready'")
+        write(change)
+        status = click_run()
+        native = make_folder(os.path.join(work, "state", name.replace(" ", "-")),
+                             {k: v.encode() if isinstance(v, str) else v for k, v in want.items()})
+        want_status, _, sums = native_run(native, b"18\n")
+        if status != str(want_status) or \
+                [row[:2] for row in page.rows("sums")] != [[t, s] for t, s in team_lines(sums)] \
+                or "since the run before" in page.text("picked"):
+            problem(f"a held folder's first run after {name}: status {status}, sums "
+                    f"{page.rows('sums')}, {page.text('picked')!r}")
+
+    # A slow listing of a held folder, and a slow walk of a dropped one, each overtaken by a
+    # pick through "or some files": the later pick stays.
+    slow_walk = """
+        const file = (name, text) => ({ isFile: true, isDirectory: false, name,
+          file: (ok) => ok(new File([text], name)) });
+        DataTransferItem.prototype.webkitGetAsEntry = () => ({
+          isFile: false, isDirectory: true, name: 'slow',
+          createReader() {
+            let given = false;
+            return { readEntries(ok) {
+              setTimeout(() => { ok(given ? [] : [file('teams.dir', 'x.txt'), file('x.txt', '')]); given = true; }, 1500);
+            } };
+          },
+        });
+        const list = new DataTransfer();
+        list.items.add(new File(['x'], 'x'));
+        document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: list }));"""
+    slow_listing = """
+        const later = window.showDirectoryPicker;
+        window.showDirectoryPicker = () => new Promise((ok) => { setTimeout(() => ok(later()), 1500); });
+        document.getElementById('folder').click();"""
+    for name, script in (("a dropped folder", slow_walk), ("a held folder", slow_listing)):
+        hold({"teams.dir": "a.txt b.txt", "a.txt": a.decode(), "b.txt": b.decode()})
+        d.execute_script(PICK_IN_PAGE + script + "pickFiles({'teams.dir': 'a.txt', 'a.txt': arguments[0]});",
+                         a.decode())
+        time.sleep(3)
+        if page.text("picked") != "2 files picked.":
+            problem(f"{name} overtaken by a pick: {page.text('picked')!r}")
+
+    # A new pick during a run ends its progress bar, and the league table's sort.
+    slow_files = rosters(3000)
+    slow_files["teams.dir"] = (slow_files["teams.dir"] + b" ") * 20
+    slow = make_folder(os.path.join(work, "state", "slow"), slow_files)
+    small = make_folder(os.path.join(work, "state", "small"),
+                        {"teams.dir": b"a.txt b.txt", "a.txt": a, "b.txt": b})
+    load(page)
+    pick_folder(page, small)
+    click_run()
+    d.execute_script("document.querySelector('#league-table th button').click()")
+    pick_folder(page, slow)
+    d.find_element(By.ID, "run").click()
+    time.sleep(0.6)
+    bar = d.execute_script("return !document.getElementById('progress').hidden")
+    pick_folder(page, small)
+    left = d.execute_script("return !document.getElementById('progress').hidden")
+    click_run()
+    sorted_ = d.execute_script("return [...document.querySelectorAll('#league-table th')]"
+                               ".some((th) => th.hasAttribute('aria-sort'))")
+    if not bar or left or sorted_:
+        problem(f"a new pick during a run: the bar was {'on' if bar else 'off'}, is "
+                f"{'on' if left else 'off'}; the table is {'sorted' if sorted_ else 'in list order'}")
+
+    # teams.dir changed after the run, through the folder input: the rows name the list.
+    folder = make_folder(os.path.join(work, "state", "list-changed"),
+                         {"teams.dir": b"a.txt b.txt", "a.txt": a, "b.txt": b})
+    page.run(folder, "18")
+    with open(os.path.join(folder, "teams.dir"), "ab") as f:
+        f.write(b" a.txt")
+    said = words(open_rows_of(page, 0))
+    if "could not read teams.dir" not in said or "has changed since it was picked" not in said \
+            or "the team's sum in the sums table" not in said:
+        problem(f"rows after teams.dir changed: {said[:300]!r}")
+
+    # A name that a spreadsheet takes for a formula, listed twice, with findings: its findings
+    # are counted once and saved with the name guarded.
+    short = a.split(b"\n")
+    short = b"\n".join(short[:3] + [b"X 1 2 3"] + short[3:])
+    folder = make_folder(os.path.join(work, "state", "formula"),
+                         {"teams.dir": b"=x.txt =x.txt", "=x.txt": short})
+    page.run(folder, "18")
+    wait_until(page, "return document.body.dataset.checked")
+    saved = saves_after(page, "document.getElementById('save-findings')?.click()")
+    lines = saved[0][1].splitlines() if saved else []
+    if not lines or not all(line.startswith("'=x.txt, ") for line in lines) or \
+            f"{len(lines)} finding" not in page.text("said") or "in 1 roster" not in page.text("said"):
+        problem(f"a formula's name listed twice: saved {lines[:2]}, said {page.text('said')!r}")
+
+
+# Workers that end: each pick's worker but the first (which compiles the engine) with a script
+# that does not parse, or one that closes itself on the run's request, with no word. Their
+# scripts are the page's own blob with a line before it.
+ENDING_WORKERS = {
+    "pick-worker-that-fails-to-start": "(",
+    "worker-closed-mid-run": "self.addEventListener('message', (event) => { if (event.data && "
+                             "event.data.type === 'run') { event.stopImmediatePropagation(); close(); } });",
+}
+ENDING_WORKER = """
+const [Real, made, blobs] = [window.Worker, URL.createObjectURL, new Map()];
+URL.createObjectURL = (blob) => { const url = made(blob); blobs.set(url, blob); return url; };
+let count = 0;
+window.Worker = function (url) {
+  count += 1;
+  if (count === 1) return new Real(url);
+  return new Real(made(new Blob([%s + '\\n', blobs.get(url)], { type: 'text/javascript' })));
+};
+"""
+
+# Answers of the type in window.plant, once the page has set it, come with none of their
+# fields, so that applying them throws.
+PLANTED_ANSWERS = """
+const Real = window.Worker;
+window.Worker = function (url) {
+  const worker = new Real(url);
+  const types = new Map();
+  const post = worker.postMessage.bind(worker);
+  worker.postMessage = (message, moved) => {
+    if (message && message.id) types.set(message.id, message.type);
+    post(message, moved);
+  };
+  const set = Object.getOwnPropertyDescriptor(Worker.prototype, 'onmessage').set;
+  Object.defineProperty(worker, 'onmessage', { set(handler) {
+    set.call(worker, (event) => handler(event.data.type === 'answer' && window.plant
+      && types.get(event.data.id) === window.plant ? { data: { type: 'answer', id: event.data.id } } : event));
+  } });
+  return worker;
+};
+"""
+
+
+def check_ending_workers(url, work, failures):
+    """A pick's worker that cannot start, or that stops mid-run without a word, fails what was
+    asked of it in words and turns "Add it up" off until a new pick; an answer whose applying
+    throws ends what it was for in words, for every kind of answer."""
+    example = make_folder(os.path.join(work, "ending", "example"), example_files())
+    for name, line in ENDING_WORKERS.items():
+        driver = chromium(os.path.join(work, f"{name}-net.json"))
+        try:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": ENDING_WORKER % json.dumps(line)})
+            page = Page(driver, url, work)
+            load(page)
+            driver.find_element(By.ID, "folder").send_keys(example)
+            if name == "worker-closed-mid-run":
+                wait_until(page, "return document.body.dataset.counted === 'yes'")
+                driver.find_element(By.ID, "run").click()
+            status = wait_until(page, "return document.body.dataset.status", 20)
+            time.sleep(0.5)
+            said = page.text("notices")
+            if status != "error" or "The page could not finish" not in said or \
+                    driver.find_element(By.ID, "run").is_enabled() or \
+                    driver.find_element(By.ID, "progress").is_displayed():
+                failures.append(f"{name}: status {status}, the notices say {said!r}, \"Add it up\" "
+                                f"is {'on' if driver.find_element(By.ID, 'run').is_enabled() else 'off'}")
+        finally:
+            driver.quit()
+    driver = chromium(os.path.join(work, "planted-net.json"))
+    try:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PLANTED_ANSWERS})
+        page = Page(driver, url, work)
+        for plant in ("pick", "run", "players", "checks", "order", "rows"):
+            load(page)
+            driver.execute_script("window.plant = arguments[0]", plant if plant == "pick" else "")
+            driver.find_element(By.ID, "folder").send_keys(example)
+            if plant != "pick":
+                wait_until(page, "return document.body.dataset.counted === 'yes'")
+                driver.execute_script("window.plant = arguments[0]", plant)
+                driver.find_element(By.ID, "run").click()
+            if plant in ("order", "rows"):
+                wait_until(page, "return document.body.dataset.players === 'ready'")
+            if plant == "order":
+                driver.execute_script("[...document.querySelectorAll('#players th button')][1].click()")
+            if plant == "rows":
+                said = open_rows_of(page, 0)
+                if "The roster could not be read" not in said:
+                    failures.append(f"a throw applying the rows: {said[:200]!r}")
+                continue
+            status = wait_until(page, "return document.body.dataset.status === 'error' && 'error'", 20)
+            if "The page could not finish" not in page.text("notices"):
+                failures.append(f"a throw applying the {plant} answer: status {status}, the notices "
+                                f"say {page.text('notices')!r}")
+    except RuntimeError as error:
+        failures.append(f"a throw applying the {plant} answer: {error}")
+    finally:
+        driver.quit()
 
 
 # Broken workers, planted before the page's script runs: one whose script does not parse, and
@@ -2108,6 +2478,8 @@ def main():
                     check_folder_handle(page, os.path.join(work, origin), failures)
                     check_handle_lists(page, os.path.join(work, origin), failures)
                     check_requests(page, os.path.join(work, origin), failures)
+                    check_refused_files(page, os.path.join(work, origin), failures)
+                    check_state(page, os.path.join(work, origin), failures)
                     check_exports(page, os.path.join(work, origin), failures)
                     check_what_is_said(page, os.path.join(work, origin), failures)
                     check_print(page, os.path.join(work, origin), failures)
@@ -2131,6 +2503,7 @@ def main():
             if extra:
                 failures.append(f"{origin}: requests beyond the page's load: {extra[:5]}")
         check_limits_and_failures(origins["http"], work, failures)
+        check_ending_workers(origins["http"], work, failures)
     finally:
         server.shutdown()
         shutil.rmtree(work, ignore_errors=True)

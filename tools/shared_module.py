@@ -2,8 +2,8 @@
 """Writes shared.mjs, the constants that the page's scripts share with the engine, read from the
 engine's own headers, so that the two sides cannot part: the widths that the reader keeps of a
 name and a nationality, its first read, the lines that a roster's layout lists, the bytes that
-quote a token in a finding, and the kinds of a finding and of a line that is no player, and the status of a pass that
-stopped at a roster it could not read.
+quote a token in a finding, the kinds of a finding, of a line that is no player and of where the list names a roster now,
+and the status of a pass that stopped at a roster it could not read.
 
 usage: shared_module.py SOURCE_ROOT OUTPUT
 """
@@ -24,7 +24,8 @@ NUMBERS = (
 CHARACTERS = (("roster/roster.h", "kQuoteStart", "QUOTE_START"),
               ("roster/roster.h", "kQuoteEnd", "QUOTE_END"))
 # The enumerations: the header, the struct that holds "enum Kind" and the page's name.
-KINDS = (("roster/roster.h", "RosterFinding", "FINDING"), ("roster/roster.h", "RosterLine", "LINE"))
+KINDS = (("roster/roster.h", "RosterFinding", "FINDING"), ("roster/roster.h", "RosterLine", "LINE"),
+         ("app/run.h", "Listing", "LISTED"))
 
 
 def text_of(root, header):

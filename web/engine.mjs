@@ -92,7 +92,7 @@ export function indexPaths(paths, emptyFolders = []) {
 
 // Returns a picked file as runEngine takes it, over bytes held in memory.
 export function fileOfBytes(path, bytes) {
-  return { path, size: bytes.length, read: (at, count) => bytes.subarray(at, at + count) };
+  return { path, read: (at, count) => bytes.subarray(at, at + count) };
 }
 
 // Bytes taken from a file at a time: the team list is read in small pieces, and a read of a
@@ -165,7 +165,6 @@ function runFiles({ files, index, wait }, FS, unreadable, opened, crashed) {
     },
     crashed,
     isFolder: (path) => index.folders.has(path.normalize('NFC')),
-    size: (i) => fileAt(i).size,
     copy(i, at, heap, out, count) {
       try {
         const block = blockOf(i, at, count);
@@ -181,7 +180,6 @@ function runFiles({ files, index, wait }, FS, unreadable, opened, crashed) {
       const where = `${LEAGUE}/${path}`;
       adopt(path, {
         path,
-        get size() { return FS.stat(where).size; },
         read: (at, count) => {
           const bytes = new Uint8Array(count);
           const stream = FS.open(where, 'r');
@@ -203,7 +201,7 @@ function readFile(FS, path) {
   return FS.readFile(path);
 }
 
-// Runs the program once. picked: {files, index, wait}, the picked files as [{path, size,
+// Runs the program once. picked: {files, index, wait}, the picked files as [{path,
 // read(at, count)}] with paths relative to the league folder and "/" between folders, where
 // read gives the bytes from at on (fewer at the end) or throws, indexPaths of their paths, and
 // optionally wait(i), a promise that file i is there to read or null when it is; args: the

@@ -25,6 +25,10 @@ export function lackedText(keys, lacking) {
   ].filter(Boolean).join('; ');
 }
 
+// Beyond so many teams the page sums a league but shows no sums or table, which would hold the
+// page's thread and its memory too long.
+export const SHOWN_TEAMS = 100000;
+
 // What a sum is marked with whose roster gives no player.
 export const NO_PLAYER_READ = 'no player read';
 
@@ -38,12 +42,15 @@ export function csvField(text) {
   return /[",;\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
 }
 
-// Returns a team's name as a CSV field that a spreadsheet takes as text: a name that starts as
-// a formula does (=, +, -, @, or a tab or carriage return before one) gets an apostrophe in
-// front, which spreadsheets read as "this cell is text", so that it is never run.
-export function csvName(text) {
-  return csvField(/^[=+\-@\t\r]/.test(text) ? `'${text}` : text);
+// Returns a team's name as a spreadsheet takes it as text: a name that starts as a formula does
+// (=, +, -, @, or a tab or carriage return before one) gets an apostrophe in front, which
+// spreadsheets read as "this cell is text", so that it is never run.
+export function textName(text) {
+  return /^[=+\-@\t\r]/.test(text) ? `'${text}` : text;
 }
+
+// Returns a team's name as a CSV field that a spreadsheet takes as text.
+export const csvName = (text) => csvField(textName(text));
 
 // Returns a promise of a CSV file of the heading's fields and count rows, fieldsOf(i) giving
 // the i-th row's fields as they stand in it. It is made a slice of rows at a time, each a short

@@ -9,7 +9,7 @@ import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE, wasmBytesO
 import { join } from './bytes.mjs';
 import { findingsOf, rowsOf, surveyOf, tableOf } from './passes.mjs';
 import { playersReader, viewBy, viewOf } from './store.mjs';
-import { FINDING, LINE, NAME_WIDTH, STATISTICS } from './shared.mjs';
+import { FINDING, LINE, LISTED, NAME_WIDTH, STATISTICS } from './shared.mjs';
 
 const require = createRequire(import.meta.url);
 const gluePath = new URL('./quorvel-engine.js', import.meta.url);
@@ -28,16 +28,17 @@ const LEAGUE = {
   'oak.txt': ['Name Age Nat', '----', 'Cy 30 den 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1'].join('\n'),
 };
 
-// Runs the engine with args over the league and answer; returns its status and what it wrote
-// to standard output and to the sinks.
-async function engineRun(args, answer = '', sinkPaths = []) {
-  const paths = Object.keys(LEAGUE);
+// Runs the engine with args over the league (or another) and answer, with prepare as runEngine
+// takes it; returns its status and what it wrote to standard output and to the sinks.
+async function engineRun(args, answer = '', sinkPaths = [], { league = LEAGUE, prepare } = {}) {
+  const paths = Object.keys(league);
   const sinks = Object.fromEntries(sinkPaths.map((path) => [path, []]));
   const out = [];
   let given = false;
   const result = await runEngine({
     factory, wasm, args,
-    picked: { files: paths.map((path) => fileOfBytes(path, encode(LEAGUE[path]))), index: indexPaths(paths) },
+    picked: { files: paths.map((path) => fileOfBytes(path, encode(league[path]))), index: indexPaths(paths) },
+    prepare,
     input: inputOf(() => {
       if (given) return new Uint8Array(0);
       given = true;
@@ -87,10 +88,15 @@ await check('the league table and the players of a run', async () => {
   ]);
 });
 
+// The rows of a name as a run read it at a place in the list, whose bytes come in a file.
+const rowsRun = (at, name, league = LEAGUE) => engineRun(['--roster-lines', String(at), '18', '/tmp/name'],
+  '', [], { league, prepare: (FS) => FS.writeFile('/tmp/name', encode(name)) });
+
 await check("a roster's lines", async () => {
-  const run = await engineRun(['--roster-lines', '0', '18']);
+  const run = await rowsRun(0, 'ash.txt');
   assert.equal(run.status, 0);
   const rows = rowsOf(run.output);
+  assert.equal(rows.listed, LISTED.same);
   assert.equal(rows.header, 20);
   assert.deepEqual(rows.names.slice(0, 3), [{ key: 'Name', name: 'Name' }, { key: 'Age', name: 'Age' },
     { key: 'Nat', name: 'Nat' }]);
@@ -103,6 +109,30 @@ await check("a roster's lines", async () => {
   const kinds = rows.findings.map(({ line, kind }) => [line, kind]);
   assert.ok(kinds.some(([line, kind]) => line === 5 && kind === FINDING.notWholeNumber), JSON.stringify(kinds));
   assert.deepEqual([rows.count, rows.sum], [6, 8]);
+});
+
+await check("a roster's lines by its name, wherever the list names it now", async () => {
+  const noList = Object.fromEntries(Object.entries(LEAGUE).filter(([path]) => path !== 'teams.dir'));
+  for (const [what, league, at, name, status, listed, sum] of [
+    ['listed twice, the second place', { ...LEAGUE, 'teams.dir': 'oak.txt ash.txt oak.txt' }, 2, 'oak.txt', 0, LISTED.same, 0],
+    ['reordered', { ...LEAGUE, 'teams.dir': 'oak.txt ash.txt' }, 0, 'ash.txt', 0, LISTED.elsewhere, 8],
+    ['no longer listed', { ...LEAGUE, 'teams.dir': 'oak.txt' }, 0, 'ash.txt', 0, LISTED.gone, 8],
+    ['no list', noList, 0, 'ash.txt', 0, LISTED.noList, 8],
+    ['a name that opens nothing', LEAGUE, 2, 'nothing.txt', 1, LISTED.same, 0],
+    ['a name in other letter case than the list', LEAGUE, 0, 'ASH.TXT', 0, LISTED.gone, 8],
+  ]) {
+    const run = await rowsRun(at, name, league);
+    const rows = rowsOf(run.output);
+    // The rows are always the named roster's, whatever the list holds at that place now.
+    assert.deepEqual([run.status, rows.listed, rows.sum], [status, listed, sum], what);
+  }
+});
+
+await check('a roster listed twice, checked once', async () => {
+  const once = findingsOf((await engineRun(['--check-rosters'])).output);
+  const twice = findingsOf((await engineRun(['--check-rosters'], '', [],
+    { league: { ...LEAGUE, 'teams.dir': 'ash.txt oak.txt ash.txt' } })).output);
+  assert.deepEqual([twice.count, twice.rosters.length], [once.count, once.rosters.length]);
 });
 
 await check('the findings, with the tokens that they quote', async () => {
@@ -126,5 +156,5 @@ await check('the survey of the team list', async () => {
     { count: 3, unmatched: [{ at: 2, length: 11, name: 'nothing.txt' }] });
 });
 
-console.log(`lines: ${failures ? 'failed' : 'passed'}, 4 cases`);
+console.log(`lines: ${failures ? 'failed' : 'passed'}, 6 cases`);
 process.exit(failures ? 1 : 0);

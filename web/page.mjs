@@ -4,7 +4,7 @@
 // and of the run shown another; each is replaced whole, and an answer is applied only while the
 // record that asked for it is still the one shown.
 import { consoleView, counted } from './console.mjs';
-import { lackedKeys, lackedText, listed, NO_PLAYER_READ } from './fields.mjs';
+import { lackedKeys, lackedText, listed, NO_PLAYER_READ, SHOWN_TEAMS } from './fields.mjs';
 import { cell, flagCell, leagueTable, rowsInView, teamCell } from './table.mjs';
 import { checkPicked, failureOf, named, notice, showFindings } from './notices.mjs';
 import { playersTable } from './players.mjs';
@@ -21,18 +21,19 @@ const glue = $('glue').textContent;
 // it from, and a page opened from disk cannot start a module worker from a blob.
 const workerUrl = URL.createObjectURL(new Blob([[glue, $('worker').textContent].join('\n')],
   { type: 'text/javascript' }));
-// Beyond so many teams the page sums a league but shows no sums or table, which would hold the
-// page's thread and its memory too long.
-const SHOWN_TEAMS = 100000;
 
 const programConsole = consoleView($('console'));
 // What the engine tells once: the menu's names, the columns that each statistic reads, and the
 // compiled module that every pick's worker starts from.
 const engine = { ready: false, statistics: [], columns: [], module: null };
 // The last pick: its worker, its files, their reading, the count of the list's names (null when
-// there is no list, undefined until counted), whether there is a list to run, whether the worker
-// has asked for all that a run opens, and the folder's handle where the browser gave one.
+// there is no list, undefined until counted) and the list's index among the files, whether there
+// is a list to run, whether the worker has asked for all that a run opens, the folder's handle
+// where the browser gave one, and whether a run of that folder has ended.
 let pick = null;
+// The count of picks asked for: a listing, a drop's walk or a handle's read that ends after a
+// later pick was asked for is dropped.
+let picking = 0;
 // The run shown, from its click on: its statistic, what it showed and whether it is under way.
 let run = null;
 
@@ -86,8 +87,10 @@ const rows = teamRows({
   },
   changedSincePick: () => !pick.dir,
 });
-// Opens or closes a team's rows under the table where its name was pressed.
-function openRows(team, where) {
+// Opens or closes a team's rows under the table where its name was pressed, while the run that
+// drew that table (shown) is the one shown.
+function openRows(team, where, shown) {
+  if (shown !== run || !shown.drawn) return;
   const view = $(where === 'sums' ? 'sums-view' : 'league-view');
   rows.open(team, run.names[team], where, view, run.column[team], statisticName(run.statistic));
   // Rows opened may have closed those of another team, in either table.
@@ -99,20 +102,33 @@ function openRows(team, where) {
 const table = leagueTable({
   view: $('league-view'), room: $('league-room'), table: $('league-table'), headings: [],
   listOrder: $('list-order'),
-  rows: { isOpen: (team) => rows.isOpen(team, 'league'), open: (team) => openRows(team, 'league') },
+  rows: {
+    isOpen: (team) => rows.isOpen(team, 'league'), open: (team, of) => openRows(team, 'league', of),
+  },
   flagOf,
   checked: () => Boolean(run?.flags),
 });
 // Asks the worker for what the run shown shows after its sums (its players, a view of them, its
 // checks); the answer is dropped once another run or pick is shown.
+// A throw while an answer is applied ends what it was for as a failed run does.
 function askOfRun(type, fields, took) {
   const [shown, from] = [run, pick];
   const started = performance.now();
   from.channel.call(type, { run: shown.id, ...fields }).then((answer) => {
-    if (run === shown && pick === from) took(answer, performance.now() - started);
-  }, (error) => {
-    if (run === shown && !error.superseded) failed(error.message);
+    if (run === shown && pick === from) return took(answer, performance.now() - started);
+    return undefined;
+  }).catch((error) => {
+    if (run === shown && pick === from && !error.superseded && !error.dead) failed(error.message);
   });
+}
+// Applies what a pick or a run was told, in one place that catches: a throw fails what it was
+// for, in words.
+function applied(apply) {
+  try {
+    apply();
+  } catch (error) {
+    failed(error.message);
+  }
 }
 const players = playersTable({
   view: $('players-view'), room: $('players-room'), table: $('players'), filter: $('players-filter'),
@@ -163,6 +179,7 @@ function showSums() {
 // A team whose findings may make its sum wrong has their count in its row, leader or not, and
 // the leader is named once the roster checks have ended.
 function sumsRows(names, values, keys) {
+  const shown = run;
   // The keys that each sum lacks are those of the run's names, and do not change with its checks.
   if (run && run.lacked?.names !== names) {
     run.lacked = { names, keys: names.map((_, i) => lackedKeys(run.lacking[i] ?? '-', keys)) };
@@ -190,7 +207,7 @@ function sumsRows(names, values, keys) {
   const rowOf = (i) => {
     const row = document.createElement('tr');
     const sum = sumOf(i);
-    flagCell(teamCell(row, names[i], i, rows.isOpen(i, 'sums'), () => openRows(i, 'sums')), sum.flag);
+    flagCell(teamCell(row, names[i], i, rows.isOpen(i, 'sums'), () => openRows(i, 'sums', shown)), sum.flag);
     cell(row, String(values[i]), true);
     cell(row, sum.rank, true);
     if (sum.mark) {
@@ -218,9 +235,11 @@ function showProgress() {
   $('progress').value = ((of > 0 ? read / of : 1) + summed) / 2;
 }
 
-// Whether a run may start: with a folder's handle, each run lists the folder anew, so a team
-// list missing at the last listing may be there now.
-const runnable = () => engine.ready && pick !== null && (pick.dir !== null || pick.listFound);
+// Whether a run may start: once the list's names are counted, by a worker that still lives. With
+// a folder's handle, each run lists the folder anew, so a team list missing at the last listing
+// may be there now.
+const runnable = () => engine.ready && pick !== null && !pick.channel.dead()
+  && pick.teams !== undefined && (pick.dir !== null || pick.listFound);
 
 // The statistic stays as it is during a run, so that its sums come under their own name.
 function offerRun() {
@@ -231,8 +250,9 @@ function offerRun() {
 // Whether the pick's league is too big for the page to show its sums.
 const beyondShown = (of) => typeof of.teams === 'number' && of.teams > SHOWN_TEAMS;
 
-// Clears everything that shows a run, so that nothing of an earlier one stays.
-function clearResults() {
+// Clears everything that shows a run, so that nothing of an earlier one stays; sorted, the
+// league table's order too.
+function clearResults(sorted = false) {
   programConsole.clear();
   $('notices').replaceChildren();
   showFindings($('notices'), $('findings'), { findings: [], count: 0 });
@@ -243,7 +263,7 @@ function clearResults() {
   players.clear();
   document.body.dataset.players = '';
   $('save-players').disabled = true;
-  table.clear();
+  table.clear(sorted);
   $('league-caption').textContent = 'Every team against every statistic';
   $('save-csv').disabled = true;
   $('save-console').disabled = true;
@@ -279,7 +299,8 @@ function failed(message) {
 }
 
 // Starts a worker for a pick, from the module that the first worker compiled. Returns its
-// channel.
+// channel; a worker that fails or stops fails what it was doing, and "Add it up" is off until
+// a new pick.
 function workerFor(record) {
   const channel = channelOf(workerUrl, (ask) => {
     if (ask.as === 0) {
@@ -288,6 +309,10 @@ function workerFor(record) {
     } else {
       record.reading.read(ask.indexes, ask.as);
     }
+  }, (message) => {
+    if (pick !== record) return;
+    failed(message);
+    offerRun();
   });
   // The worker takes its first requests once it has started, whenever that is asked for.
   channel.started = engine.module
@@ -304,8 +329,8 @@ function workerFor(record) {
 function pickOf(list, { dir = null, folders = [], run: forRun = 0 } = {}) {
   const started = performance.now();
   const record = {
-    files: list, paths: list.map((file) => file.path), reading: null, teams: undefined,
-    listFound: true, asked: false, dir, channel: null,
+    files: list, paths: list.map((file) => file.path), folders, reading: null, teams: undefined,
+    list: -1, listFound: true, asked: false, dir, ran: false, channel: null,
   };
   record.channel = workerFor(record);
   record.reading = readingOf(list, (items, buffers) => {
@@ -320,16 +345,20 @@ function pickOf(list, { dir = null, folders = [], run: forRun = 0 } = {}) {
   });
   record.surveyed = record.channel.call('pick', { paths: record.paths, folders })
     .then((survey) => {
-      record.teams = survey.count;
-      record.listFound = survey.count !== null;
+      Object.assign(record, {
+        teams: survey.count, list: survey.list, listFound: survey.count !== null,
+      });
       if (pick !== record) return;
-      record.listFound = checkPicked($('check'), record.paths, survey);
-      if (beyondShown(record)) {
-        notice($('check'), `teams.dir lists ${counted(record.teams, 'name')}, more than the page can `
-          + 'show: "Add it up" sums them all into quorvel.txt, to save, and shows the console, but '
-          + 'no sums table, league table or roster checks.');
-      }
+      applied(() => {
+        record.listFound = checkPicked($('check'), record.paths, survey);
+        if (beyondShown(record)) {
+          notice($('check'), `teams.dir lists ${counted(record.teams, 'name')}, more than the page can `
+            + 'show: "Add it up" sums them all into quorvel.txt, to save, and shows the console, but '
+            + 'no sums table, league table or roster checks.');
+        }
+      });
       offerRun();
+      document.body.dataset.counted = 'yes';
     });
   return record;
 }
@@ -341,20 +370,27 @@ function endPick() {
   pick.channel.end();
 }
 
-// A new pick: a run of an earlier pick is stopped, and said to be.
-function newPick(list, { dir = null, folders = [], name = 'the picked files' } = {}) {
+// A new pick: a run of an earlier pick is stopped, and said to be. id: the pick's place among
+// those asked for; one that a later pick has overtaken is dropped.
+function newPick(id, list, { dir = null, folders = [], name = 'the picked files' } = {}) {
+  if (id !== picking) return;
   const started = performance.now();
   const stopped = Boolean(run?.running);
+  if (run) clearTimeout(run.progressBar);
+  $('progress').hidden = true;
   endPick();
   run = null;
   pick = pickOf(list, { dir, folders });
   pick.name = dir ? dir.name : name;
-  pick.surveyed.catch((error) => { if (!error.superseded) failed(error.message); });
+  pick.surveyed.catch((error) => {
+    if (!error.superseded && !error.dead) failed(error.message);
+  });
   $('check').replaceChildren();
-  clearResults();
+  clearResults(true);
   showSums();
   document.body.dataset.status = '';
   document.body.dataset.files = '';
+  document.body.dataset.counted = '';
   $('picked').textContent = `${counted(list.length, 'file')} picked.`;
   $('reads').textContent = dir
     ? 'The page holds this folder: each run reads its files as they are then, so a roster mended '
@@ -369,23 +405,35 @@ function newPick(list, { dir = null, folders = [], name = 'the picked files' } =
   offerRun();
 }
 
-// With a folder's handle, a run lists the folder anew, as a pick of its own that keeps the
-// folder: the files, the count of names and the page's limit are the listing's. Returns once
-// the list's names are counted.
-async function relisted(shown) {
-  const { dir } = pick;
-  let found = { files: [], folders: [] };
+// Whether a held folder's listing found the files and folders of the pick, in the same order.
+const sameFiles = (from, found) => found.files.length === from.files.length
+  && found.files.every(({ path }, i) => path === from.files[i].path)
+  && found.folders.length === from.folders.length
+  && found.folders.every((folder, i) => folder === from.folders[i]);
+
+// Whether a held folder's pick may serve its first run with what it has read: its team list,
+// which the pick's count read, has kept its size and time since.
+async function listUnchanged(from) {
+  if (from.ran || from.list < 0) return false;
+  const { path, handle } = from.files[from.list];
   try {
-    found = await listFolder(dir);
+    const file = await handle.getFile();
+    return from.reading.stamps().get(path) === `${file.size} ${file.lastModified}`;
   } catch {
-    // A folder gone since its pick holds no team list: the run says so.
+    return false;
   }
-  if (run !== shown) return;
-  // The files as the last run read them, to tell what changed by this one.
-  shown.before = pick.reading.stamps();
+}
+
+// With a folder's handle, a run of the folder as listed anew (found), as a pick of its own that
+// keeps the folder: the files, the count of names and the page's limit are the listing's.
+// Returns once the list's names are counted.
+async function relisted(shown, found) {
+  const from = pick;
+  // The files as the run before read them, to tell what changed by this one.
+  shown.before = from.ran ? from.reading.stamps() : null;
   endPick();
-  pick = pickOf(found.files, { dir, folders: found.folders, run: shown.id });
-  pick.name = dir.name;
+  pick = pickOf(found.files, { dir: from.dir, folders: found.folders, run: shown.id });
+  Object.assign(pick, { name: from.dir.name, ran: from.ran });
   $('check').replaceChildren();
   $('picked').textContent = `${counted(found.files.length, 'file')} picked.`;
   await pick.surveyed;
@@ -395,7 +443,7 @@ async function relisted(shown) {
 function showRun(shown, answer) {
   Object.assign(shown, {
     sums: answer.sums, names: answer.names, column: answer.column, lacking: answer.lacking,
-    values: answer.values,
+    values: answer.values, drawn: true,
   });
   $('print').disabled = false;
   programConsole.draw();
@@ -413,7 +461,7 @@ function showRun(shown, answer) {
   }
   timed(shown, { ...answer.times, toSums: performance.now() - shown.clicked });
   const { names } = shown;
-  table.show(names, answer.values, shown.lacking);
+  table.show(names, answer.values, shown.lacking, shown);
   $('save-csv').disabled = names.length === 0;
   let said = `${counted(shown.withTable ? names.length : pick.teams ?? 0, 'team')} summed.`;
   if (answer.status !== 0) {
@@ -481,47 +529,71 @@ function askResults(shown) {
   });
 }
 
-// A run of the last pick: with a folder's handle, of the folder as it is now, listed again;
-// else of the picked files as they were picked, each read again, or checked where its copy
-// from before any run is kept.
+// Sums the last pick for the run shown, with its league table where the pick is small enough
+// to show, and returns the worker's answer.
+function sumPick(shown) {
+  shown.withTable = !beyondShown(pick);
+  $('console-fold').open = true;
+  // The bar shows only when a league takes more than a moment.
+  clearTimeout(shown.progressBar);
+  shown.progressBar = setTimeout(() => { $('progress').hidden = !shown.running; }, 300);
+  $('progress').value = 0;
+  pick.reading.fresh(shown.id);
+  return pick.channel.call('run', {
+    statistic: shown.statistic, table: shown.withTable,
+  }, {
+    id: shown.id,
+    onOutput(bytes) {
+      if (run !== shown) return;
+      programConsole.add(bytes);
+      showProgress();
+    },
+  });
+}
+
+// A run of the last pick: with a folder's handle, of the folder as it is now, listed again,
+// where its first run sums what the pick read unless a file has come or gone since; else of the
+// picked files as they were picked, each read again, or checked where its copy from before any
+// run is kept.
 async function startRun() {
   if (!runnable() || run?.running) return;
   const shown = {
     id: nextId(), statistic: Number($('statistic').value), clicked: performance.now(),
-    running: true, withTable: true, partial: false, sums: null, names: [],
+    running: true, withTable: true, partial: false, sums: null, names: [], drawn: false,
     column: new Float64Array(0), lacking: [], progressBar: 0, times: {},
   };
   run = shown;
   document.body.dataset.status = '';
   offerRun();
   try {
-    if (pick.dir) await relisted(shown);
-    if (run !== shown) return;
+    // Nothing of the run before acts from here on: its results go in the click's own task.
     clearResults();
     showSums();
-    shown.withTable = !beyondShown(pick);
-    $('console-fold').open = true;
-    // The bar shows only when a league takes more than a moment.
-    shown.progressBar = setTimeout(() => { $('progress').hidden = !shown.running; }, 300);
-    $('progress').value = 0;
-    pick.reading.fresh(shown.id);
-    const answer = await pick.channel.call('run', {
-      statistic: shown.statistic, table: shown.withTable,
-    }, {
-      id: shown.id,
-      onOutput(bytes) {
-        if (run !== shown) return;
-        programConsole.add(bytes);
-        showProgress();
-      },
-    });
+    const listing = pick.dir
+      ? listFolder(pick.dir).catch(() => ({ files: [], folders: [] })) : null;
+    // A folder gone since its pick holds no team list: the run says so.
+    const kept = listing !== null && await listUnchanged(pick);
     if (run !== shown) return;
+    if (listing && !kept) await relisted(shown, await listing);
+    if (run !== shown) return;
+    let answer = await sumPick(shown);
+    if (run !== shown) return;
+    if (kept && !sameFiles(pick, await listing)) {
+      // Files came or went since the pick: the run is made again over the folder as it is now.
+      if (run !== shown) return;
+      programConsole.clear();
+      await relisted(shown, await listing);
+      if (run !== shown) return;
+      answer = await sumPick(shown);
+      if (run !== shown) return;
+    }
     clearTimeout(shown.progressBar);
     $('progress').hidden = true;
+    pick.ran = true;
     showRun(shown, answer);
     if (shown.withTable) askResults(shown);
   } catch (error) {
-    if (run === shown && !error.superseded) failed(error.message);
+    if (run === shown && !error.superseded && !error.dead) failed(error.message);
   }
 }
 
@@ -564,34 +636,36 @@ async function fromDrop(items) {
 
 // The league's name is its folder's.
 const folderName = (files) => files[0]?.webkitRelativePath.split('/')[0] || 'the picked folder';
-$('folder').onchange = (event) => newPick(fromInput(event.target.files, true),
+$('folder').onchange = (event) => newPick(++picking, fromInput(event.target.files, true),
   { name: folderName(event.target.files) });
 // Where the browser lets the page hold the folder, "Pick the folder" asks for that, so that
 // every run reads the files as they are then.
 $('folder').onclick = (event) => {
   if (typeof window.showDirectoryPicker !== 'function') return;
   event.preventDefault();
+  const id = ++picking;
   window.showDirectoryPicker().then(async (dir) => {
     const { files, folders } = await listFolder(dir);
-    newPick(files, { dir, folders });
+    newPick(id, files, { dir, folders });
   }).catch((error) => {
-    if (error.name !== 'AbortError') {
+    if (error.name !== 'AbortError' && id === picking) {
       notice($('check'), `The folder could not be listed (${error.message}). Pick it once more.`);
     }
   });
 };
-$('files').onchange = (event) => newPick(fromInput(event.target.files, false));
+$('files').onchange = (event) => newPick(++picking, fromInput(event.target.files, false));
 const drop = $('drop');
 drop.ondragover = (event) => { event.preventDefault(); drop.classList.add('over'); };
 drop.ondragleave = () => drop.classList.remove('over');
 drop.ondrop = async (event) => {
   event.preventDefault();
   drop.classList.remove('over');
+  const id = ++picking;
   try {
     const { files, name } = await fromDrop(event.dataTransfer.items);
-    newPick(files, { name });
+    newPick(id, files, { name });
   } catch (error) {
-    notice($('check'), `The dropped files could not be listed (${error.message}). Pick the folder `
+    if (id === picking) notice($('check'), `The dropped files could not be listed (${error.message}). Pick the folder `
       + 'instead.');
   }
 };
@@ -630,11 +704,14 @@ $('statistic').onchange = () => {
 function saveOf(shown, name, made) {
   Promise.resolve(made).then((bytes) => {
     if (run === shown) save(bytes, shown.partial ? name.replace('.csv', '-partial.csv') : name, 'text/csv');
-  }, (error) => {
-    if (run === shown && !error.superseded) failed(error.message);
+  }).catch((error) => {
+    if (run === shown && !error.superseded && !error.dead) failed(error.message);
   });
 }
-$('save-sums').onclick = () => save(run.sums, 'quorvel.txt', 'text/plain');
+// The sums saved are those of the run whose results are drawn.
+$('save-sums').onclick = () => {
+  if (run?.drawn && run.sums) save(run.sums, 'quorvel.txt', 'text/plain');
+};
 $('save-csv').onclick = () => saveOf(run, 'quorvel-league.csv', table.csv());
 $('save-players').onclick = () => saveOf(run, 'quorvel-players.csv', pick.channel
   .call('csv', { run: run.id, statistic: players.statistic() }).then(({ csv }) => csv));
@@ -658,6 +735,8 @@ $('print').onclick = async () => {
     if (!drawn) return;
     document.body.dataset.printed = 'ready';
     window.print();
+  } catch (error) {
+    if (wanted() && !error.superseded && !error.dead) failed(error.message);
   } finally {
     if (wanted()) $('print').disabled = false;
   }

@@ -6,10 +6,10 @@
 import { join, shownLine, shownStart, wholeCharacters } from './bytes.mjs';
 import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
 import {
-  FINDING, NAME_WIDTH, NAT_WIDTH, QUOTE_END, QUOTE_START, STATISTICS,
+  FINDING, LISTED, NAME_WIDTH, NAT_WIDTH, QUOTE_END, QUOTE_START, STATISTICS,
 } from './shared.mjs';
 import { byteList, linesOf, playersReader } from './store.mjs';
-import { listed, NO_PLAYER_READ } from './fields.mjs';
+import { listed, NO_PLAYER_READ, textName } from './fields.mjs';
 
 // Names that open nothing, named to the page before a run, and roster findings listed, of all
 // rosters and of any one.
@@ -83,7 +83,6 @@ let fileReader = null;
 function fileOf(entry) {
   return {
     path: entry.path,
-    get size() { return entry.size; },
     read(at, count) {
       if (entry.unreadable) throw new Error(`${entry.path} cannot be read`);
       const { bytes, file } = entry;
@@ -144,23 +143,25 @@ function answered(text) {
   });
 }
 
-// Runs the engine with args over files, with text as its input, and returns its status, with
-// its output whole.
-async function engineOutput(engine, picked, args, text = '') {
+// Runs the engine with args over files, with text as its input (and prepare as runEngine takes
+// it), and returns its status, with its output whole.
+async function engineOutput(engine, picked, args, text = '', prepare = undefined) {
   const pieces = [];
   const result = await runEngine({
     factory: createQuorvel, wasm: engine.wasm, picked, args, input: answered(text),
-    write: (bytes) => pieces.push(bytes),
+    write: (bytes) => pieces.push(bytes), prepare,
   });
   return { ...result, output: join(pieces) };
 }
 
 // Returns the league table that the engine wrote, a line "\n<team> <25 sums> <keys lacking>"
-// for each team, as names, the sums in one array, a row of 25 a team, and the keys. The sums
-// are read straight from the bytes, so that a big league makes no string for each of them.
+// for each team, as names, the sums in one array, a row of 25 a team, the keys, and the names'
+// bytes as the run read them, {bytes, ends}, the end of each in bytes. The sums are read
+// straight from the bytes, so that a big league makes no string for each of them.
 export function tableOf(bytes) {
   const names = [];
   const lacking = [];
+  const spans = [];
   let teams = 0;
   for (let at = bytes ? bytes.indexOf(10) : -1; at >= 0; at = bytes.indexOf(10, at + 1)) teams++;
   const values = new Float64Array(teams * STATISTICS);
@@ -170,6 +171,7 @@ export function tableOf(bytes) {
     let at = bytes.indexOf(32, start);
     const row = names.length * STATISTICS;
     names.push(shownLine(bytes.subarray(start, at)));
+    spans.push(start, at);
     for (let k = 0; k < STATISTICS; k++) {
       at++;
       const negative = bytes[at] === 45;
@@ -181,7 +183,26 @@ export function tableOf(bytes) {
     lacking.push(String.fromCharCode(...bytes.subarray(at + 1, end)));
     start = end + 1;
   }
-  return { names, values, lacking };
+  return { names, values, lacking, tokens: tokensOf(bytes, spans) };
+}
+
+// Returns the bytes of the table's names, at spans [start, end, ...] of bytes, in one array
+// with the end of each, so that a run keeps them without an array for each.
+function tokensOf(bytes, spans) {
+  const ends = new Uint32Array(spans.length / 2);
+  let size = 0;
+  for (let k = 0; k < ends.length; k++) ends[k] = size += spans[2 * k + 1] - spans[2 * k];
+  const joined = new Uint8Array(size);
+  for (let k = 0; k < ends.length; k++) {
+    joined.set(bytes.subarray(spans[2 * k], spans[2 * k + 1]), k === 0 ? 0 : ends[k - 1]);
+  }
+  return { bytes: joined, ends };
+}
+
+// Returns the bytes of the team-th name of tokensOf's, or null where there is none.
+export function tokenAt({ bytes, ends }, team) {
+  if (!(team >= 0 && team < ends.length)) return null;
+  return bytes.subarray(team === 0 ? 0 : ends[team - 1], ends[team]);
 }
 
 // One run gives both the sums and the league table of every statistic, so that the table holds
@@ -208,7 +229,7 @@ export async function runPass(engine, pick, { id, statistic, table }, { ask, wan
     },
   });
   out.flush();
-  const { names, values, lacking } = tableOf(table ? tableBytes.bytes() : null);
+  const { names, values, lacking, tokens } = tableOf(table ? tableBytes.bytes() : null);
   // Sums that the page only saves go as a Blob, which costs the page neither a copy nor memory.
   const sums = table || result.sums === null ? result.sums : new Blob([result.sums]);
   // The sums to show are the table's column of the statistic, so that the page reads no text.
@@ -226,6 +247,7 @@ export async function runPass(engine, pick, { id, statistic, table }, { ask, wan
     moved,
     // The players are put in order only once the page has what it shows first.
     players: reader && (() => reader.done(names, lacking, engine.columns[statistic - 1] ?? [])),
+    tokens,
   };
 }
 
@@ -256,14 +278,17 @@ function kept(bytes, width) {
   return `${shownLine(bytes.subarray(0, whole))}${whole < bytes.length ? '…' : ''}`;
 }
 
-// Returns how the reader takes a roster, from the engine's lines of it (see --roster-lines): the
-// header's names with their keys, the players, the other lines, the findings, the count of
-// lines and the sum.
+// Returns how the reader takes a roster, from the engine's lines of it (see --roster-lines):
+// where the list names it now (LISTED), the header's names with their keys, the players, the
+// other lines, the findings, the count of lines and the sum.
 export function rowsOf(bytes) {
-  const rows = { header: 0, names: [], players: [], lines: [], findings: [], count: 0, sum: 0 };
+  const rows = {
+    listed: LISTED.noList, header: 0, names: [], players: [], lines: [], findings: [], count: 0, sum: 0,
+  };
   for (const line of linesOf(bytes)) {
     const type = String.fromCharCode(line[0] ?? 0);
     const rest = line.subarray(2);
+    if (type === 'S') rows.listed = numberOf(rest);
     if (type === 'H') rows.header = numberOf(rest);
     if (type === 'N') {
       const [key, name] = fields(rest, 1);
@@ -283,11 +308,16 @@ export function rowsOf(bytes) {
   return rows;
 }
 
-// How the reader takes the roster of the list's team-th name as it is now: the team list and
-// the roster are read anew for it.
-export async function rowsPass(engine, pick, { id, team, statistic }, { ask, wanted }) {
+// Where the engine writes the name whose rows are asked for.
+const ROWS_NAME = '/tmp/rows-name';
+
+// How the reader takes the roster of name (its bytes), which the run read as the list's
+// team-th, as it is now: the roster is read anew for it, and the list to tell whether it still
+// names it there.
+export async function rowsPass(engine, pick, { id, team, name, statistic }, { ask, wanted }) {
   const result = await engineOutput(engine, filesFor(pick, id, { ask, wanted }),
-    ['--roster-lines', String(team), String(statistic)]);
+    ['--roster-lines', String(team), String(statistic), ROWS_NAME], '',
+    (FS) => FS.writeFile(ROWS_NAME, name));
   return { status: result.status, rows: rowsOf(result.output) };
 }
 
@@ -321,7 +351,8 @@ export function findingsOf(bytes) {
       roster.shown++;
       findings.push(finding);
     }
-    all.push(`${finding.team}, ${finding.lines}: ${words}\n`);
+    // Each line starts with the name, guarded as the CSVs guard it, for a file opened as a sheet.
+    all.push(`${textName(finding.team)}, ${finding.lines}: ${words}\n`);
   }
   const wrong = [...rosters.values()].filter((roster) => roster.wrong > 0).length;
   return {

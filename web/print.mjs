@@ -3,6 +3,7 @@
 // print that follows.
 import { counted } from './console.mjs';
 import { STATISTICS } from './shared.mjs';
+import { SHOWN_TEAMS } from './fields.mjs';
 
 // Rows drawn in one task.
 const PRINT_SLICE = 250;
@@ -80,7 +81,7 @@ export async function printOut(box, results, wanted) {
     + `${new Date().toLocaleDateString('en', { dateStyle: 'long' })}.`);
   if (!withTable) {
     add(box, 'p', 'The sums are in quorvel.txt: the page shows no sums, league table or players '
-      + 'for a league of over 100,000 teams, so this print holds none of them.');
+      + `for a league of over ${counted(SHOWN_TEAMS, 'team')}, so this print holds none of them.`);
     return true;
   }
   add(box, 'h2', 'The sums');

@@ -46,14 +46,13 @@ function joined(pieces) {
 // reads those files that have not been wanted, for the last run; fresh(as) makes every file
 // wanted so far be read again for the run as, where the worker's copy of the reading before
 // any run is only checked the first time (the browser fails a read of a file changed after its
-// pick), and read in full after; read(indexes, as) reads those files for as, in full but for
-// the last run, which fresh set going; done()
-// tells how many of the files wanted are read for the last run, and of how many; stamps() the
-// size and time of change of each file read through a handle, by its path, as last read;
-// stop() ends
-// the reading at once. Each item is {i, as, bytes, file, size, unreadable}: the first bytes,
-// with the File where it may be longer or its bytes are left out for room, and its size; or no
-// bytes and no File where only checked.
+// pick; a held file is read again only where its size or time has changed), and read in full
+// after; read(indexes, as) reads those files for as, in full but for the last run, which fresh
+// set going; done() tells how many of the files wanted are read for the last run, and of how
+// many; stamps() the size and time of change of each file read through a handle, by its path,
+// as last read; stop() ends the reading at once. Each item is {i, as, bytes, file,
+// unreadable}: the first bytes, with the File where it may be longer or its bytes are left out
+// for room; or no bytes and no File where only checked.
 export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } = {}) {
   const asOf = new Float64Array(files.length).fill(-1);  // the reading of the worker's copy
   const need = new Float64Array(files.length).fill(-1);  // the reading each file is read for
@@ -94,21 +93,24 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
   const readOne = async (i, as) => {
     const item = { i, as };
     try {
-      const { handle } = files[i];
+      const { handle, path } = files[i];
       const file = files[i].file ?? await handle.getFile();
       // A picked File's size costs a question to the browser, which a handle's File has asked.
-      if (handle) stamps.set(files[i].path, `${file.size} ${file.lastModified}`);
-      const first = await firstBytes(file, kept[i] || room < FIRST_READ ? 1 : FIRST_READ);
+      // A held file whose size and time are those of the worker's copy needs no read: its copy
+      // is only checked; one that differs is read anew. A picked File is read once more, since
+      // the browser refuses one changed since its pick.
+      const stamp = handle ? `${file.size} ${file.lastModified}` : '';
+      const same = !handle || stamps.get(path) === stamp;
+      if (handle) stamps.set(path, stamp);
+      if (!same) kept[i] = 0;
+      const first = kept[i] && handle ? null
+        : await firstBytes(file, kept[i] || room < FIRST_READ ? 1 : FIRST_READ);
       if (!kept[i]) {
         if (room >= FIRST_READ) {
           item.bytes = first.bytes;
           room -= item.bytes.length;
         }
-        item.size = first.bytes.length;
-        if (!first.whole || !item.bytes) {
-          item.file = file;
-          item.size = file.size;
-        }
+        if (!first.whole || !item.bytes) item.file = file;
       }
       kept[i] = as === 0 ? 1 : 0;
     } catch {

@@ -5,7 +5,7 @@ import { cell } from './table.mjs';
 import { named } from './notices.mjs';
 import { counted } from './console.mjs';
 import { helpLink, helpOf } from './guide.mjs';
-import { FINDING, LAYOUT_LINES, LINE, UNREADABLE } from './shared.mjs';
+import { FINDING, LAYOUT_LINES, LINE, LISTED, UNREADABLE } from './shared.mjs';
 
 // A roster of more lines than the engine lists (LAYOUT_LINES) shows its players and the lines
 // with findings only. What the engine says a line that is no player is: LINE.
@@ -31,6 +31,24 @@ function whyNot({ kind, values }) {
     + 'and no line after it is read';
   return values === 0 ? 'a blank line' : `not a player: ${values} value${values === 1 ? '' : 's'}, `
     + 'and a player needs 19';
+}
+
+// Returns what the rows say of the team list where it has changed since the run: the rows are
+// those of the name that the run read, wherever the list names it now.
+function listNote(listed, name, changedSincePick) {
+  if (listed === LISTED.elsewhere) {
+    return ` teams.dir has changed since the run: it lists ${named(name)} at another place now.`;
+  }
+  if (listed === LISTED.gone) {
+    return ` teams.dir no longer lists ${named(name)}, so the next run will not sum it.`;
+  }
+  if (listed === LISTED.noList) {
+    return changedSincePick
+      ? ' The browser could not read teams.dir: it has changed since it was picked. Pick the '
+        + 'folder again to see the list as it is now.'
+      : ' teams.dir could not be read: it may have been moved or deleted since the run.';
+  }
+  return '';
 }
 
 // Returns the team's rows, opened one team at a time. request(team) asks the worker for a
@@ -82,26 +100,28 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
     const asked = { team, name, where, panel, sum, statistic, said };
     opened = asked;
     heading.focus();
-    // The answer is shown only in the panel that asked for it, while it is open.
+    // The answer is shown only in the panel that asked for it, while it is open; a failure to
+    // show it is told there too.
     request(team).then((answer) => {
       if (opened === asked && answer) show(answer);
-    }, (error) => {
+    }).catch((error) => {
       if (opened === asked && !error.superseded) said.textContent = `The roster could not be read (${error.message}).`;
     });
   };
 
   const show = ({ status, rows }) => {
     const { team, panel, sum, statistic, said, name } = opened;
+    const note = listNote(rows.listed, name, changedSincePick());
     if (status === UNREADABLE) {
-      said.textContent = changedSincePick()
+      said.textContent = (changedSincePick()
         ? 'The browser could not read the roster: it has changed since it was picked. Pick the '
           + 'folder again to see it as it is now, and run it again.'
-        : 'The roster could not be read: it may have been moved or deleted since the run.';
+        : 'The roster could not be read: it may have been moved or deleted since the run.') + note;
       return;
     }
     if (status !== 0) {
       said.textContent = 'The roster could not be opened: it may have been moved or deleted since '
-        + 'the run.';
+        + `the run.${note}`;
       return;
     }
     const mark = markOf(team);
@@ -188,7 +208,7 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
           + 'has changed since the run, so run it again',
       '', '', [String(rows.sum), true]], 'total');
     said.textContent = `${rows.count.toLocaleString('en')} line${rows.count === 1 ? '' : 's'}, `
-      + `${rows.players.length} player${rows.players.length === 1 ? '' : 's'} read.`;
+      + `${rows.players.length} player${rows.players.length === 1 ? '' : 's'} read.${note}`;
     panel.append(table);
   };
 

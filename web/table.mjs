@@ -132,15 +132,17 @@ export function rowsInView({ view, room, table }) {
 }
 
 // Returns the league table in table, which scrolls in view, under the heading names; room is
-// the element between them, sized to hold every row. show(names, values) shows the teams, with
-// each team's sums in a row of values; clear() empties it; csv() gives a promise of the CSV.
-// rows: {isOpen(team), open(team)}, the teams' rows that a team's name opens; flagOf(team) its
+// the element between them, sized to hold every row. show(names, values, lacking, of) shows the
+// teams of the run of, with each team's sums in a row of values; clear(sorted) empties it, and
+// where sorted, goes back to list order; csv() gives a promise of the CSV. rows: {isOpen(team),
+// open(team, of)}, the teams' rows that a team's name opens, of the run that drew it; flagOf(team) its
 // findings that may make its sums wrong, as flagCell takes them, and checked() whether the
 // checks have ended.
 export function leagueTable({ view, room, table, headings, listOrder, rows, flagOf, checked }) {
   let names = [];
   let values = new Float64Array(0);
   let lacking = [];
+  let shownOf = null;
   let columns = [];
   let order = new Uint32Array(0);
   let sortColumn = -1;  // -1: list order; 0: Team; k: the k-th statistic
@@ -151,8 +153,8 @@ export function leagueTable({ view, room, table, headings, listOrder, rows, flag
   const rowOf = (i) => {
     const team = order[i];
     const row = document.createElement('tr');
-    const flag = flagOf(team);
-    flagCell(teamCell(row, names[team], team, rows.isOpen(team), () => rows.open(team)), flag);
+    const [flag, of] = [flagOf(team), shownOf];
+    flagCell(teamCell(row, names[team], team, rows.isOpen(team), () => rows.open(team, of)), flag);
     for (let k = 0; k < STATISTICS; k++) {
       const value = String(values[team * STATISTICS + k]);
       const td = cell(row, value, true);
@@ -214,18 +216,25 @@ export function leagueTable({ view, room, table, headings, listOrder, rows, flag
 
   heading();
   return {
-    show(teamNames, teamValues, teamLacking) {
+    show(teamNames, teamValues, teamLacking, of) {
       names = teamNames;
       values = teamValues;
       lacking = teamLacking;
+      shownOf = of;
       sort();
       draw();
     },
-    clear() {
+    clear(sorted = false) {
       names = [];
       values = new Float64Array(0);
       lacking = [];
+      shownOf = null;
       order = new Uint32Array(0);
+      if (sorted) {
+        sortColumn = -1;
+        sortDown = false;
+        heading();
+      }
       draw();
     },
     setHeadings(list, keys) {

@@ -23,28 +23,28 @@
 // with the File where the file may be longer or the bytes are left out, and its size; or
 // neither, where the worker's copy is only checked; or that reading it failed.
 /* global menuPass, runPass, rowsPass, checksPass, surveyPass, indexPaths, viewBy, viewOf,
-   viewCsv, wasmBytesOf, Superseded, joinedOf, markTotals */
+   viewCsv, wasmBytesOf, Superseded, joinedOf, markTotals, tokenAt */
 
 const engine = { wasm: null, columns: [] };
 
 // What the worker holds of its pick: each file's path and, once the page has read it, its
 // bytes, its File where needed, and the reading that they are of (-1 before any); the passes
-// waiting for a file; the engine's passes, one after another; and the last run's players.
+// waiting for a file; the engine's passes, one after another; and the last run's players and
+// its names as it read them.
 const pick = {
   files: [], index: indexPaths([]), teams: null, waiting: [], passes: Promise.resolve(),
-  run: 0, rows: 0, players: null,
+  run: 0, rows: 0, players: null, tokens: null,
 };
 
 // Takes in what the page has read, and wakes the passes that waited for it.
 function have(items) {
-  for (const { i, as, bytes, file, size, unreadable } of items) {
+  for (const { i, as, bytes, file, unreadable } of items) {
     const entry = pick.files[i];
     if (as < entry.run) continue;
     entry.run = as;
     entry.unreadable = Boolean(unreadable);
     if (bytes) entry.bytes = bytes;
     if (file) entry.file = file;
-    if (bytes || file) entry.size = size;
   }
   const still = [];
   for (const waiter of pick.waiting) {
@@ -94,32 +94,41 @@ function playersOf(run) {
 
 const requests = {
   async init({ glue, module, columns }) {
-    engine.wasm = module ?? await WebAssembly.compile(wasmBytesOf(glue));
-    const menu = module ? { columns } : await menuPass(engine);
+    if (module) {
+      // A pick's worker starts from the module that the first one compiled, and says nothing.
+      Object.assign(engine, { wasm: module, columns });
+      return { answer: {} };
+    }
+    engine.wasm = await WebAssembly.compile(wasmBytesOf(glue));
+    const menu = await menuPass(engine);
     engine.columns = menu.columns;
     return { answer: { module: engine.wasm, ...menu } };
   },
   pick({ paths, folders }) {
     pick.files = paths.map((path) => ({
-      path, size: 0, bytes: null, file: null, unreadable: false, run: -1, asked: -1, listed: false,
+      path, bytes: null, file: null, unreadable: false, run: -1, asked: -1, listed: false,
     }));
     pick.index = indexPaths(paths, folders ?? []);
     return queued(async () => {
       const surveyed = await surveyPass(engine, pick, needs(0, () => true));
       pick.teams = surveyed.count;
       ask(0, surveyed.opened, { all: true });
-      return { answer: { ...surveyed, opened: undefined } };
+      // The list is the first file that the survey opens.
+      const list = surveyed.count === null ? -1 : surveyed.opened[0] ?? -1;
+      return { answer: { ...surveyed, opened: undefined, list } };
     });
   },
   run(data) {
     pick.run = data.id;
     pick.players = null;
+    pick.tokens = null;
     return queued(async () => {
       const wanted = () => pick.run === data.id;
       const output = (bytes) => postMessage({ type: 'output', id: data.id, bytes }, [bytes.buffer]);
       try {
         const done = await runPass(engine, pick, data, { ...needs(data.id, wanted, true), output });
         if (done.players) pick.players = { run: data.id, made: done.players };
+        pick.tokens = { run: data.id, ...done.tokens };
         return { answer: done.shown, moved: done.moved };
       } finally {
         // Without the table there are no checks to read the bytes again.
@@ -175,8 +184,10 @@ const requests = {
     return queued(async () => {
       try {
         const wanted = () => pick.rows === data.id;
-        if (!wanted()) throw new Superseded();
-        return { answer: await rowsPass(engine, pick, data, needs(data.id, wanted)) };
+        // The rows are of the name that the run read at that place in the list.
+        const name = pick.tokens?.run === data.run ? tokenAt(pick.tokens, data.team) : null;
+        if (!wanted() || !name) throw new Superseded();
+        return { answer: await rowsPass(engine, pick, { ...data, name }, needs(data.id, wanted)) };
       } finally {
         release(data.id);
       }
@@ -204,7 +215,13 @@ async function answer(data) {
 let started = null;
 const engineStarted = new Promise((resolve) => { started = resolve; });
 onmessage = ({ data }) => {
-  if (data.type === 'have') have(data.items);
+  // A lock held until the worker ends, whose release tells the page that it has.
+  if (data.type === 'alive') {
+    navigator.locks.request(data.lock, () => {
+      postMessage({ type: 'held' });
+      return new Promise(() => {});
+    });
+  } else if (data.type === 'have') have(data.items);
   else if (data.type === 'init') answer(data).finally(started);
   else engineStarted.then(() => answer(data));
 };
