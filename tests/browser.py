@@ -1651,11 +1651,10 @@ window.Worker = function (url) {
     if (message && message.id) types.set(message.id, message.type);
     post(message, moved);
   };
-  const set = Object.getOwnPropertyDescriptor(Worker.prototype, 'onmessage').set;
-  Object.defineProperty(worker, 'onmessage', { set(handler) {
-    set.call(worker, (event) => handler(event.data.type === 'answer' && window.plant
-      && types.get(event.data.id) === window.plant ? { data: { type: 'answer', id: event.data.id } } : event));
-  } });
+  let handler = null;
+  worker.addEventListener('message', (event) => handler?.(event.data.type === 'answer' && window.plant
+    && types.get(event.data.id) === window.plant ? { data: { type: 'answer', id: event.data.id } } : event));
+  Object.defineProperty(worker, 'onmessage', { set(given) { handler = given; }, get: () => handler });
   return worker;
 };
 """

@@ -4,24 +4,34 @@
 // new one for each, and ends the old one with everything it holds.
 //
 // Every request from the page is {id, type, ...} and has one answer: {type: 'answer', id, ...}
-// or {type: 'failed', id, message, superseded}. The requests: 'init' {glue} or {module,
-// columns}, answered with the compiled module, and, compiled from the glue, with the menu's
-// statistics and the keys of the columns that each one reads; 'pick' {paths, folders}, answered with the count of the team list's names
-// (passes.mjs, surveyPass); 'run' {statistic, table}, answered with the sums, the league table
-// and the last lines of the output, while {type: 'output', id, bytes} carry the output as it
-// comes; then of that run 'players' {run}, answered with the first rows of its players, 'order'
-// {run, by, down, words} and 'slice' {run, view, from} with rows of a view (view: the id of
-// the 'players' or 'order' answer that made it), 'csv' {run, statistic} with the view as CSV,
-// and 'checks' {run} with the roster checks' findings; and 'rows' {run, team, statistic},
-// answered with how the reader takes the team's roster as it is now. A newer 'run' ends the
-// checks of the one before, and a newer 'rows' the rows before it.
+// or {type: 'failed', id, message, superseded}. The requests and their answers' fields:
+// - 'init' {glue}: {module, statistics, columns, addends}, the compiled module, the menu's
+//   statistics, the keys of the columns that each one reads and what a player adds to it; or
+//   {module, columns}, from the module that the first worker compiled: nothing.
+// - 'pick' {paths, folders}: {count, unmatched, unmatchedCount, split, list}, the count of the
+//   team list's names (null without a list), the first names that open nothing and how many
+//   do, the picked names that the list's white space splits, and the list's index among the
+//   paths (passes.mjs, surveyPass).
+// - 'run' {statistic, table}: {status, sums, names, column, values, lacking, unreadable, last,
+//   times}, while {type: 'output', id, bytes} carry the output as it comes (runPass).
+// - Of the last run: 'players' {run}, and 'order' {run, by, down, words, joined} (joined: one
+//   row for each player across teams), each {view, count, all, from, rows, sum}, the first rows
+//   of a view, whose id is view; 'slice' {run, view, from}, the same from the row from on;
+//   'csv' {run, statistic}: {csv}, the view as CSV; 'checks' {run}: {findings, count, rosters,
+//   wrong, ignoring, totals, all} (findingsOf); and 'rows' {run, team, statistic}: {status,
+//   rows}, how the reader takes the roster of the name that the run read at the team-th place
+//   of the list, as it is now, and where the list names it now (rowsOf).
+// A newer 'run' ends the checks of the one before, and a newer 'rows' the rows before it.
 //
-// The worker asks the page for files with {type: 'read', as, indexes, all}: read the files at
-// indexes for the reading as (the id of the pass that wants them; 0 before any run), all when
-// they are all that the runs will open. The page hands them over with {type: 'have', items},
-// each {i, as, bytes, file, size, unreadable}: the first bytes (the whole file when fewer),
-// with the File where the file may be longer or the bytes are left out, and its size; or
-// neither, where the worker's copy is only checked; or that reading it failed.
+// Of what is no request: the page sends {type: 'alive', lock} first, the name of a lock that
+// the worker holds until it ends, and answers {type: 'held'} once it does, so that the page
+// learns of a worker that stopped without a word. The worker asks the page for files with
+// {type: 'read', as, indexes, all}: read the files at indexes for the reading as (the id of the
+// pass that wants them; 0 before any run), all when they are all that the runs will open. The
+// page hands them over with {type: 'have', items}, each {i, as, bytes, file, unreadable}: the
+// first bytes (the whole file when fewer), with the File where the file may be longer or the
+// bytes are left out; or neither, where the worker's copy is only checked; or that reading it
+// failed.
 /* global menuPass, runPass, rowsPass, checksPass, surveyPass, indexPaths, viewBy, viewOf,
    viewCsv, wasmBytesOf, Superseded, joinedOf, markTotals, tokenAt */
 
