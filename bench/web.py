@@ -22,7 +22,7 @@ prints the ratios of the medians:
 - the same span through a folder held by its handle, from the click on "Pick the folder" to the
   sums, against the files input's, both from a server on 127.0.0.1, each a fresh load of the
   page: the league is copied once into the origin's private file system, which a stand-in for
-  the browser's folder picker hands to the page;
+  the browser's folder picker hands to the page; and from the click to the sums, likewise;
 - the longest task on the page's thread after the pick's own, through the run, and through the
   results shown, sorted and saved at a million names;
 - from the sums' frame to the findings' frame, and a second run's click to its sums, against the
@@ -264,8 +264,9 @@ def bare_read_ms(driver, bare_page, where):
 
 def pick_to_sums_ms(driver, where, url=None, held=False):
     """From the pick to the sums' frame, with the click at once, in a fresh load of the page
-    (from url, else its file); and the longest task after the pick's own until then. With held,
-    the folder is the one in the origin's private file system, and where goes unused."""
+    (from url, else its file); the longest task after the pick's own until then; and from the
+    click to the sums' frame. With held, the folder is the one in the origin's private file
+    system, and where goes unused."""
     driver.get(url or "file://" + page_path)
     driver.execute_script(WATCH)
     while driver.execute_script("return document.getElementById('statistic').options.length") != 25:
@@ -281,7 +282,7 @@ def pick_to_sums_ms(driver, where, url=None, held=False):
         time.sleep(0.02)
     bench = driver.execute_script("return window.bench")
     after = [d for t, d in bench["tasks"] if t > bench["clicked"]]
-    return bench["sums"] - bench["picked"], max(after, default=0)
+    return bench["sums"] - bench["picked"], max(after, default=0), bench["sums"] - bench["clicked"]
 
 
 def pick(driver, where):
@@ -487,7 +488,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 def held_against_input(where):
     """From the pick to the sums, clicked at once, through a folder held and through the files
     input, in rounds that take turns at going first, from a server on 127.0.0.1 (the private
-    file system is a web origin's): the medians of each, in ms."""
+    file system is a web origin's): the medians of each, in ms, from the pick and from the
+    click."""
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), functools.partial(QuietHandler, directory=os.path.dirname(page_path)))
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -507,17 +509,18 @@ def held_against_input(where):
         for round_ in range(rounds):
             for is_held in ((True, False) if round_ % 2 == 0 else (False, True)):
                 (held if is_held else files).append(
-                    pick_to_sums_ms(driver, where, url, held=is_held)[0])
+                    pick_to_sums_ms(driver, where, url, held=is_held))
     finally:
         driver.quit()
         server.shutdown()
-    return statistics.median(held), statistics.median(files)
+    return [(statistics.median(t[k] for t in held), statistics.median(t[k] for t in files))
+            for k in (0, 2)]
 
 
 def print_held(medians):
-    held, files = medians
-    print(f"held folder, pick to the sums, clicked at once / the files input's:  "
-          f"{held / files:.2f} ({held:.0f} ms / {files:.0f} ms, medians of {rounds})")
+    for (held, files), span in zip(medians, ("pick", "click")):
+        print(f"held folder, {span} to the sums, clicked at once / the files input's:  "
+              f"{held / files:.2f} ({held:.0f} ms / {files:.0f} ms, medians of {rounds})")
 
 
 bare_page = os.path.join(os.path.dirname(page_path), "bench-bare.html")
@@ -541,7 +544,7 @@ try:
                                    "findings", "secondRun")}
     for _ in range(rounds):
         samples["bare"].append(bare_read_ms(driver, bare_page, folder))
-        to_sums, longest = pick_to_sums_ms(driver, folder)
+        to_sums, longest, _ = pick_to_sums_ms(driver, folder)
         samples["pickToSums"].append(to_sums)
         samples["pickLongest"].append(longest)
         driver.get("file://" + page_path)

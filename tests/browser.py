@@ -1051,6 +1051,17 @@ const [files, done] = [arguments[0], arguments[arguments.length - 1]];
 """
 
 
+def write_held(driver, files, clear=False):
+    """Writes files ({name: text}) into the held folder, over what it holds, or in place of it
+    all where clear."""
+    script = OPFS_LEAGUE if clear else OPFS_LEAGUE.replace(
+        "for await (const name of root.keys()) await root.removeEntry(name, "
+        "{ recursive: true });", "")
+    said = driver.execute_async_script(script, files)
+    if said:
+        raise RuntimeError(f"the league could not be written: {said}")
+
+
 def check_folder_handle(page, work, failures):
     """A folder held through its handle: a roster mended after a run is read mended by the next
     run, with no new pick."""
@@ -1300,12 +1311,7 @@ def check_handle_lists(page, work, failures):
         failures.append(f"folder handle lists: {text}")
 
     def write(files, clear=False):
-        script = OPFS_LEAGUE if clear else OPFS_LEAGUE.replace(
-            "for await (const name of root.keys()) await root.removeEntry(name, "
-            "{ recursive: true });", "")
-        said = d.execute_async_script(script, files)
-        if said:
-            raise RuntimeError(f"the league could not be written: {said}")
+        write_held(d, files, clear)
 
     def click_run():
         d.execute_script("document.body.dataset.status = ''")
@@ -1452,19 +1458,11 @@ def check_state(page, work, failures):
     def problem(text):
         failures.append(f"state: {text}")
 
-    def write(files, clear=False):
-        script = OPFS_LEAGUE if clear else OPFS_LEAGUE.replace(
-            "for await (const name of root.keys()) await root.removeEntry(name, "
-            "{ recursive: true });", "")
-        said = d.execute_async_script(script, files)
-        if said:
-            raise RuntimeError(f"the league could not be written: {said}")
-
     def hold(files):
         """Writes files as the held folder, picks it and waits for its count."""
         load(page)
         d.set_script_timeout(60)
-        write(files, clear=True)
+        write_held(d, files, clear=True)
         d.execute_script("document.getElementById('folder').click()")
         wait_until(page, "return document.body.dataset.counted === 'yes'")
 
@@ -1509,13 +1507,13 @@ def check_state(page, work, failures):
         problem(f"the old results pressed in the re-listing window: saved {saved}")
 
     # A reordered list: a team's rows are those of its name, and say that the list has changed.
-    write({"teams.dir": "b.txt a.txt"})
+    write_held(d, {"teams.dir": "b.txt a.txt"})
     said = open_rows_of(page, 0)
     if not words(said).startswith("a.txt, as the program read it") or \
             "lists a.txt at another place now" not in words(said) or \
             "the team's sum in the sums table" not in said:
         problem(f"rows after the list was reordered: {said[:300]!r}")
-    write({"teams.dir": "b.txt"})
+    write_held(d, {"teams.dir": "b.txt"})
     d.execute_script("document.querySelector('div.team-rows button').click()")
     said = open_rows_of(page, 0)
     if "no longer lists a.txt" not in words(said):
@@ -1531,7 +1529,7 @@ def check_state(page, work, failures):
              {"teams.dir": "a.txt b.txt c.txt", "a.txt": a, "b.txt": b, "c.txt": a})):
         hold({"teams.dir": "a.txt b.txt", "a.txt": a.decode(), "b.txt": b.decode()})
         wait_until(page, "return document.body.dataset.files === 'ready'")
-        write(change)
+        write_held(d, change)
         status = click_run()
         native = make_folder(os.path.join(work, "state", name.replace(" ", "-")),
                              {k: v.encode() if isinstance(v, str) else v for k, v in want.items()})
