@@ -51,13 +51,13 @@ struct Listing {
   };
 };
 
-// Writes to standard output how the reader takes the roster of name, which a run read at index
+// Writes to standard output how the reader takes the roster of token, which a run read at index
 // (from 0) in "teams.dir", by lines: "S <listing>", where the list names it now (Listing::Kind); "H
 // <count>", the header's names; "N <key> <name>" for each of the first
 // 31, with the key it is read as or "-"; "P <line> <addend> <nat> <name>" for each player, its
 // addend to statistic; "L <line> <kind> <values>" for each line up to the 200th that is no
 // player (RosterLine::Kind); "F <line> <kind> <what>" for each finding; "T <lines> <sum>" last.
 // Returns 0, 1 when there is no such roster, or 2 when reading it failed.
-int show_roster(std::size_t index, const std::string& name, int statistic);
+int show_roster(std::size_t index, const std::string& token, int statistic);
 
 }  // namespace quorvel
