@@ -1550,7 +1550,10 @@ def check_state(page, work, failures):
           createReader() {
             let given = false;
             return { readEntries(ok) {
-              setTimeout(() => { ok(given ? [] : [file('teams.dir', 'x.txt'), file('x.txt', '')]); given = true; }, 1500);
+              setTimeout(() => {
+                ok(given ? [] : [file('teams.dir', 'x.txt'), file('x.txt', ''), file('y.txt', '')]);
+                given = true;
+              }, 1500);
             } };
           },
         });
@@ -1579,6 +1582,8 @@ def check_state(page, work, failures):
     pick_folder(page, small)
     click_run()
     d.execute_script("document.querySelector('#league-table th button').click()")
+    sorted_before = d.execute_script("return [...document.querySelectorAll('#league-table th')]"
+                                     ".some((th) => th.hasAttribute('aria-sort'))")
     pick_folder(page, slow)
     d.find_element(By.ID, "run").click()
     time.sleep(0.6)
@@ -1588,7 +1593,7 @@ def check_state(page, work, failures):
     click_run()
     sorted_ = d.execute_script("return [...document.querySelectorAll('#league-table th')]"
                                ".some((th) => th.hasAttribute('aria-sort'))")
-    if not bar or left or sorted_:
+    if not bar or left or sorted_ or not sorted_before:
         problem(f"a new pick during a run: the bar was {'on' if bar else 'off'}, is "
                 f"{'on' if left else 'off'}; the table is {'sorted' if sorted_ else 'in list order'}")
 
