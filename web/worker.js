@@ -53,8 +53,8 @@ function have(items) {
     if (as < entry.run) continue;
     entry.run = as;
     entry.unreadable = Boolean(unreadable);
-    if (bytes) entry.bytes = bytes;
-    if (file) entry.file = file;
+    // What was read anew takes the place of the copy before it, whole; a copy only checked stays.
+    if (bytes || file) Object.assign(entry, { bytes: bytes ?? null, file: file ?? null });
   }
   const still = [];
   for (const waiter of pick.waiting) {
