@@ -411,17 +411,11 @@ const sameFiles = (from, found) => found.files.length === from.files.length
   && found.folders.length === from.folders.length
   && found.folders.every((folder, i) => folder === from.folders[i]);
 
-// Whether a held folder's pick may serve its first run with what it has read: its team list,
-// which the pick's count read, has kept its size and time since.
-async function listUnchanged(from) {
-  if (from.ran || from.list < 0) return false;
-  const { path, handle } = from.files[from.list];
-  try {
-    const file = await handle.getFile();
-    return from.reading.stamps().get(path) === `${file.size} ${file.lastModified}`;
-  } catch {
-    return false;
-  }
+// The size and time of a held folder's team list as the pick's count read it, where its first
+// run may sum what the pick has read; else null.
+function listStamp(from) {
+  if (from.ran || from.list < 0) return null;
+  return from.reading.stamps().get(from.files[from.list].path) ?? null;
 }
 
 // With a folder's handle, a run of the folder as listed anew (found), as a pick of its own that
@@ -572,14 +566,17 @@ async function startRun() {
     const listing = pick.dir
       ? listFolder(pick.dir).catch(() => ({ files: [], folders: [] })) : null;
     // A folder gone since its pick holds no team list: the run says so.
-    const kept = listing !== null && await listUnchanged(pick);
-    if (run !== shown) return;
-    if (listing && !kept) await relisted(shown, await listing);
+    const stamp = listing && listStamp(pick);
+    if (listing && !stamp) await relisted(shown, await listing);
     if (run !== shown) return;
     let answer = await sumPick(shown);
     if (run !== shown) return;
-    if (kept && !sameFiles(pick, await listing)) {
-      // Files came or went since the pick: the run is made again over the folder as it is now.
+    // The run reads the list anew, so its stamp then tells whether the count was of that list.
+    const changed = stamp && (pick.reading.stamps().get(pick.files[pick.list].path) !== stamp
+      || !sameFiles(pick, await listing));
+    if (changed) {
+      // The list, or the files, changed since the pick: the run is made again over the folder
+      // as it is now.
       if (run !== shown) return;
       programConsole.clear();
       await relisted(shown, await listing);
