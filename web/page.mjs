@@ -9,7 +9,7 @@ import { cell, flagCell, leagueTable, rowsInView, teamCell } from './table.mjs';
 import { checkPicked, failureOf, named, notice, showFindings } from './notices.mjs';
 import { playersTable } from './players.mjs';
 import { teamRows } from './rows.mjs';
-import { listFolder, readingOf } from './reading.mjs';
+import { listFolder, readingOf, takeFiles } from './reading.mjs';
 import { channelOf, nextId } from './channel.mjs';
 import { helpLink, showGuide } from './guide.mjs';
 import { printOut } from './print.mjs';
@@ -643,6 +643,7 @@ $('folder').onclick = (event) => {
   const id = ++picking;
   window.showDirectoryPicker().then(async (dir) => {
     const { files, folders } = await listFolder(dir);
+    if (id === picking) await takeFiles(files);
     newPick(id, files, { dir, folders });
   }).catch((error) => {
     if (error.name !== 'AbortError' && id === picking) {

@@ -46,7 +46,7 @@ function joined(pieces) {
 // reads those files that have not been wanted, for the last run; fresh(as) makes every file
 // wanted so far be read again for the run as, where the worker's copy of the reading before
 // any run is only checked the first time (the browser fails a read of a file changed after its
-// pick; a held file is read again only where its size or time has changed), and read in full
+// pick, and a held file is then taken anew and read in full), and read in full
 // after; read(indexes, as) reads those files for as, in full but for the last run, which fresh
 // set going; done() tells how many of the files wanted are read for the last run, and of how
 // many; stamps() the size and time of change of each file read through a handle, by its path,
@@ -94,17 +94,21 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
     const item = { i, as };
     try {
       const { handle, path } = files[i];
-      const file = files[i].file ?? await handle.getFile();
+      let file = files[i].file ?? await handle.getFile();
+      let first = null;
+      try {
+        first = await firstBytes(file, kept[i] || room < FIRST_READ ? 1 : FIRST_READ);
+      } catch (error) {
+        // The browser refuses a File changed since it was taken: a held file is then taken anew,
+        // as it is now, and read in full.
+        if (!handle) throw error;
+        file = await handle.getFile();
+        files[i].file = file;
+        kept[i] = 0;
+        first = await firstBytes(file, room < FIRST_READ ? 1 : FIRST_READ);
+      }
       // A picked File's size costs a question to the browser, which a handle's File has asked.
-      // A held file whose size and time are those of the worker's copy needs no read: its copy
-      // is only checked; one that differs is read anew. A picked File is read once more, since
-      // the browser refuses one changed since its pick.
-      const stamp = handle ? `${file.size} ${file.lastModified}` : '';
-      const same = !handle || stamps.get(path) === stamp;
-      if (handle) stamps.set(path, stamp);
-      if (!same) kept[i] = 0;
-      const first = kept[i] && handle ? null
-        : await firstBytes(file, kept[i] || room < FIRST_READ ? 1 : FIRST_READ);
+      if (handle) stamps.set(path, `${file.size} ${file.lastModified}`);
       if (!kept[i]) {
         if (room >= FIRST_READ) {
           item.bytes = first.bytes;
@@ -185,6 +189,25 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
       stopped = true;
     },
   };
+}
+
+// Takes the File of each held file ({path, handle}) into it as file, many at a time, as the
+// browser gives a picked folder's Files: a reading of them then asks for none, and a held file
+// changed since is taken anew when the browser refuses its File.
+export async function takeFiles(files) {
+  let next = 0;
+  const taker = async () => {
+    while (next < files.length) {
+      const entry = files[next++];
+      try {
+        entry.file = await entry.handle.getFile();
+      } catch {
+        // Read through its handle, which tells of its failure then.
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: READS_AT_ONCE }, taker));
+  return files;
 }
 
 // Returns the files under the folder handle dir, each {path, handle} with "/" between folders,
