@@ -180,6 +180,16 @@ PICK_CHECKS = [
      "2 names in teams.dir match no picked file: x.txt, y.txt.", True),
     ("one-name-that-matches-nothing", {"teams.dir": b"x.txt", "a.txt": b"x"},
      "1 name in teams.dir matches no picked file: x.txt.", True),
+    # Hints with their mends: Notepad's name for the list, a name without its extension, and
+    # one a letter off.
+    ("notepad-team-list", {"teams.dir.txt": b"a.txt", "a.txt": b"x"},
+     "The team list is saved as teams.dir.txt", False),
+    ("a-name-without-its-extension", {"teams.dir": b"t_plain a.txt", "t_plain.txt": b"x",
+                                      "a.txt": b"x"},
+     "teams.dir lists t_plain, which no picked file is named: did you mean t_plain.txt?", True),
+    ("a-name-a-letter-off", {"teams.dir": b"a.txt asj.txt", "a.txt": b"x", "ash.txt": b"x",
+                             "oak.txt": b"x"},
+     "teams.dir lists asj.txt, which no picked file is named: did you mean ash.txt?", True),
 ]
 
 

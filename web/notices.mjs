@@ -41,6 +41,33 @@ export function named(name, length = 0) {
   return `${'\u2068'.repeat(1 + stray)}${text}${'\u2069'.repeat(1 + open)}${said}`;
 }
 
+// Whether a and b differ by one letter: one put in, left out or put in place of another.
+function oneLetterApart(a, b) {
+  if (Math.abs(a.length - b.length) > 1 || a === b) return false;
+  let [i, j] = [0, 0];
+  while (i < a.length && j < b.length && a[i] === b[j]) [i, j] = [i + 1, j + 1];
+  if (a.length === b.length) return a.slice(i + 1) === b.slice(j + 1);
+  return a.length > b.length ? a.slice(i + 1) === b.slice(j) : a.slice(i) === b.slice(j + 1);
+}
+
+// A path without the extension of its last part, if it has one.
+const withoutExtension = (path) => path.replace(/(?<=[^/])\.[^./]*$/, '');
+
+// Returns the one picked file that a name which opens nothing was likely meant to name: the
+// only one whose name differs from it but by an extension, letter case aside, or else the only
+// one a letter away from it, where the name is not so short that a letter makes another name
+// of it; or null.
+function meantFile(name, paths, keys) {
+  const key = name.replaceAll('\\', '/').toLowerCase();
+  const bare = withoutExtension(key);
+  const only = (test) => {
+    const found = keys.flatMap((path, i) => (test(path) ? [paths[i]] : []));
+    return found.length === 1 ? found[0] : null;
+  };
+  return only((path) => path !== key && withoutExtension(path) === bare)
+    ?? (bare.slice(bare.lastIndexOf('/') + 1).length >= 3 ? only((path) => oneLetterApart(path, key)) : null);
+}
+
 // Shows in box what will go wrong with the picked files (paths: their paths in the folder),
 // before any run: no team list, one in a subfolder, names that open no picked file and names
 // that a space has split. survey is the worker's count of the list's names (count null when
@@ -58,6 +85,11 @@ export function checkPicked(box, paths, survey) {
     } else if (below.length > 1) {
       notice(box, `A team list teams.dir is in each of the ${below.length.toLocaleString('en')} folders `
         + `${listed(below)}, not at the top of what you picked. Pick one of those folders itself instead.`);
+    } else if (paths.some((path) => /^teams\.dir\.txt$/i.test(path))) {
+      // Notepad saves a text file with .txt added to its name, unless told otherwise.
+      notice(box, 'The team list is saved as teams.dir.txt, so there is no teams.dir to add up: '
+        + 'Notepad adds .txt to a name. Rename the file teams.dir (in File Explorer, with "File '
+        + 'name extensions" shown), then pick the folder again.');
     } else {
       notice(box, 'The picked files hold no teams.dir, the team list, so there is nothing to add '
         + 'up. Pick the league folder: the one that holds teams.dir and the rosters.');
@@ -70,6 +102,15 @@ export function checkPicked(box, paths, survey) {
     notice(box, `${counted(survey.unmatchedCount, 'name')} in teams.dir ${survey.unmatchedCount === 1 ? 'matches' : 'match'} no `
       + `picked file: ${names}${more > 0 ? ` and ${more.toLocaleString('en')} more` : ''}. `
       + 'The run will stop at the first of them.');
+    // A name held whole that a picked file's name is close to gets that file's name.
+    const keys = paths.map((path) => path.toLowerCase());
+    for (const { name, length } of survey.unmatched) {
+      const meant = length > new TextEncoder().encode(name).length ? null : meantFile(name, paths, keys);
+      if (meant) {
+        notice(box, `teams.dir lists ${named(name)}, which no picked file is named: did you mean `
+          + `${named(meant)}? List it so in teams.dir.`);
+      }
+    }
   }
   for (const { whole, parts } of survey.split) {
     const [last, ...before] = [...parts].reverse().map((part) => named(part));
