@@ -10,6 +10,7 @@
 
 #include "roster/roster.h"
 #include "roster/scan.h"
+#include "roster/sheet.h"
 #include "stats/statistics.h"
 #include "tests/support/stream.h"
 #include "text/decode.h"
@@ -134,6 +135,32 @@ std::string utf16_model(std::string_view units, bool big) {
   return text;
 }
 
+// The sheet's reading of bytes stays within its bounds: its rows below the heading row, in
+// order, each within kSheetCells cells of kSheetCell bytes, and every heading's key a column.
+std::string check_sheet(std::string_view bytes) {
+  const Sheet sheet = read_sheet(bytes, {});
+  int line = sheet.heading_line;
+  if (sheet.rows.size() > static_cast<std::size_t>(kSheetLines))
+    return "the sheet holds too many rows";
+  for (const SheetRow& row : sheet.rows) {
+    if (line == 0 || row.line <= line || row.cells.size() > kSheetCells) {
+      return "the sheet's row at line " + std::to_string(row.line) + " is out of its bounds";
+    }
+    line = row.line;
+    if (std::any_of(row.cells.begin(), row.cells.end(),
+                    [](const std::string& cell) { return cell.size() > kSheetCell; })) {
+      return "a cell of the sheet is longer than is kept";
+    }
+  }
+  for (const SheetHeading& heading : sheet.headings) {
+    if (heading.key < -1 || heading.key >= static_cast<int>(kRosterColumns.size()) ||
+        (heading.key < 0) != (heading.read == SheetHeading::kUnknown)) {
+      return "a heading of the sheet reads as no column";
+    }
+  }
+  return {};
+}
+
 // A roster saved as UTF-16 reads as the same roster saved as UTF-8, however the reads split it.
 // The input's bytes stand for the characters U+0000..U+00FF, so that every input is a text.
 // Then the input's own bytes after a UTF-16 mark read as their text by the model above.
@@ -213,6 +240,7 @@ std::string check_roster(const std::uint8_t* data, std::size_t size) {
   }
 
   if (std::string problem = check_utf16(bytes); !problem.empty()) return problem;
+  if (std::string problem = check_sheet(bytes); !problem.empty()) return problem;
 
   std::string crlf;
   for (const char c : bytes) {
