@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "roster/roster.h"
+#include "roster/sheet.h"
 #include "text/decode.h"
 
 namespace quorvel {
@@ -400,31 +401,7 @@ void lay_out(Checker& c, RosterLine::Kind kind) {
 }
 
 // Whether a row's name is a word for a total, as a spreadsheet's totals row has.
-bool names_a_total(std::string name) {
-  if (!name.empty() && (name.back() == ':' || name.back() == '.')) name.pop_back();
-  static constexpr std::array<std::string_view, 20> kWords = {
-      "total",
-      "totals",
-      "sum",
-      "summe",
-      "gesamt",
-      "totale",
-      "suma",
-      "somme",
-      "totaal",
-      "totalt",
-      "razem",
-      "toplam",
-      "celkem",
-      "\xce\xa3",
-      "\xcf\x83",
-      "\xd0\xb8\xd1\x82\xd0\xbe\xd0\xb3\xd0\xbe",
-      "\xd0\x98\xd0\xa2\xd0\x9e\xd0\x93\xd0\x9e",
-      "\xd0\x98\xd1\x82\xd0\xbe\xd0\xb3\xd0\xbe",
-      "yhteens\xc3\xa4",
-      "\xc3\xb6sszesen"};
-  return std::find(kWords.begin(), kWords.end(), name) != kWords.end();
-}
+bool names_a_total(std::string name) { return summary_word(std::move(name)) == Summary::kTotal; }
 
 // Takes a stored row's values into the sums of the rows above, and finds the row a totals row
 // where its values are those sums in enough columns, each of more than one row's values.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -145,7 +147,210 @@ Sheet sheet_split(std::string_view text, CellSplit split, std::span<const KeyNam
   return sheet;
 }
 
+// Whether a cell is a separator's: dashes, equals signs and the like, and nothing else.
+bool is_rule(const std::string& cell) {
+  return cell.find_first_not_of("-=_+|:*~ ") == std::string::npos;
+}
+
+// The value of a number cell as the program reads a number: an optional sign, then the digits up
+// to the first other byte, wrapping modulo 2^32; 0 for an empty cell.
+std::int32_t value_of(std::string_view cell) {
+  const bool negative = !cell.empty() && cell.front() == '-';
+  if (!cell.empty() && (cell.front() == '-' || cell.front() == '+')) cell.remove_prefix(1);
+  std::uint32_t magnitude = 0;
+  for (std::size_t at = 0; at < cell.size() && cell[at] >= '0' && cell[at] <= '9'; ++at) {
+    magnitude = magnitude * 10U + static_cast<std::uint32_t>(cell[at] - '0');
+  }
+  return static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
+}
+
+// Whether a cell holds a number whole, as a number column's cells do.
+bool is_number(std::string_view cell) {
+  if (!cell.empty() && (cell.front() == '-' || cell.front() == '+')) cell.remove_prefix(1);
+  return !cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// What a row's text cells name it as: a total by a word in any of them, or an average, a least
+// or a most by its only text.
+Summary summary_of(const std::vector<std::string>& cells) {
+  Summary named = Summary::kNone;
+  int texts = 0;
+  for (const std::string& cell : cells) {
+    if (cell.empty() || is_number(cell)) continue;
+    ++texts;
+    // A word of a cell is a run of letters and digits, the bytes of other scripts among them.
+    std::string word;
+    for (std::size_t at = 0; at <= cell.size(); ++at) {
+      const unsigned char c = at < cell.size() ? static_cast<unsigned char>(cell[at]) : ' ';
+      if (c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) {
+        word.push_back(static_cast<char>(c));
+        continue;
+      }
+      const Summary kind = summary_word(word);
+      if (kind == Summary::kTotal) return kind;
+      if (kind != Summary::kNone) named = kind;
+      word.clear();
+    }
+  }
+  return texts == 1 ? named : Summary::kNone;
+}
+
+// The values of the player rows under the sheet's headings of numbers, by row and heading.
+struct Values {
+  std::vector<std::size_t> columns;  // the headings of numbers, by their places in a row
+  std::vector<std::vector<std::int64_t>> rows;
+};
+
+// Finds among the rows in rows the summary rows by their numbers: a row whose values are, in
+// kSummaryColumns headings of numbers, the total of the other rows (each more than their largest
+// value) or the rounded average of at least two others (in headings whose values vary).
+void find_summaries_by_numbers(const Values& values, std::vector<Summary>& kinds) {
+  const std::size_t columns = values.columns.size();
+  for (const Summary kind : {Summary::kTotal, Summary::kAverage}) {
+    std::vector<std::int64_t> sums(columns, 0);
+    std::size_t players = 0;
+    for (std::size_t r = 0; r < values.rows.size(); ++r) {
+      if (kinds[r] != Summary::kNone) continue;
+      ++players;
+      for (std::size_t k = 0; k < columns; ++k) sums[k] += values.rows[r][k];
+    }
+    std::vector<Summary> found = kinds;
+    for (std::size_t r = 0; r < values.rows.size(); ++r) {
+      if (kinds[r] != Summary::kNone || players < 3) continue;
+      const std::vector<std::int64_t>& row = values.rows[r];
+      int matching = 0;
+      for (std::size_t k = 0; k < columns; ++k) {
+        const std::int64_t rest = sums[k] - row[k];
+        std::int64_t least = std::numeric_limits<std::int64_t>::max();
+        std::int64_t most = std::numeric_limits<std::int64_t>::min();
+        for (std::size_t o = 0; o < values.rows.size(); ++o) {
+          if (o == r || kinds[o] != Summary::kNone) continue;
+          least = std::min(least, values.rows[o][k]);
+          most = std::max(most, values.rows[o][k]);
+        }
+        const auto others = static_cast<std::int64_t>(players - 1);
+        // Half up, as a spreadsheet rounds.
+        const std::int64_t average =
+            rest >= 0 ? (2 * rest + others) / (2 * others) : -((-2 * rest + others) / (2 * others));
+        if (kind == Summary::kTotal ? row[k] == rest && rest > most
+                                    : row[k] == average && least < most) {
+          ++matching;
+        }
+      }
+      if (matching >= kSummaryColumns) found[r] = kind;
+    }
+    kinds = found;
+  }
+}
+
 }  // namespace
+
+Summary summary_word(std::string word) {
+  if (!word.empty() && (word.back() == ':' || word.back() == '.')) word.pop_back();
+  for (char& c : word) c = lower(c);
+  static constexpr std::array<std::pair<std::string_view, Summary>, 38> kWords = {{
+      {"total", Summary::kTotal},
+      {"totals", Summary::kTotal},
+      {"sum", Summary::kTotal},
+      {"summe", Summary::kTotal},
+      {"gesamt", Summary::kTotal},
+      {"totale", Summary::kTotal},
+      {"suma", Summary::kTotal},
+      {"somme", Summary::kTotal},
+      {"totaal", Summary::kTotal},
+      {"totalt", Summary::kTotal},
+      {"razem", Summary::kTotal},
+      {"toplam", Summary::kTotal},
+      {"celkem", Summary::kTotal},
+      {"\xce\xa3", Summary::kTotal},
+      {"\xcf\x83", Summary::kTotal},
+      {"\xd0\xb8\xd1\x82\xd0\xbe\xd0\xb3\xd0\xbe", Summary::kTotal},
+      {"\xd0\x98\xd0\xa2\xd0\x9e\xd0\x93\xd0\x9e", Summary::kTotal},
+      {"\xd0\x98\xd1\x82\xd0\xbe\xd0\xb3\xd0\xbe", Summary::kTotal},
+      {"yhteens\xc3\xa4", Summary::kTotal},
+      {"\xc3\xb6sszesen", Summary::kTotal},
+      {"average", Summary::kAverage},
+      {"avg", Summary::kAverage},
+      {"mean", Summary::kAverage},
+      {"durchschnitt", Summary::kAverage},
+      {"media", Summary::kAverage},
+      {"promedio", Summary::kAverage},
+      {"moyenne", Summary::kAverage},
+      {"gemiddelde", Summary::kAverage},
+      {"ortalama", Summary::kAverage},
+      {"min", Summary::kLeast},
+      {"minimum", Summary::kLeast},
+      {"minimo", Summary::kLeast},
+      {"max", Summary::kMost},
+      {"maximum", Summary::kMost},
+      {"massimo", Summary::kMost},
+      {"maximo", Summary::kMost},
+      {"m\xc3\xadnimo", Summary::kLeast},
+      {"m\xc3\xa1ximo", Summary::kMost},
+  }};
+  for (const auto& [name, kind] : kWords) {
+    if (word == name) return kind;
+  }
+  return Summary::kNone;
+}
+
+SheetPlayers sheet_players(const Sheet& sheet, PlayerTable& table) {
+  SheetPlayers found;
+  Values values;
+  // Each key's first heading, and the headings of numbers.
+  std::array<int, kRosterColumns.size()> heading_of{};
+  heading_of.fill(-1);
+  for (std::size_t h = 0; h < sheet.headings.size(); ++h) {
+    const int key = sheet.headings[h].key;
+    if (key < 0 || heading_of[static_cast<std::size_t>(key)] >= 0) continue;
+    heading_of[static_cast<std::size_t>(key)] = static_cast<int>(h);
+    if (kRosterColumns[static_cast<std::size_t>(key)].number != nullptr)
+      values.columns.push_back(h);
+  }
+  std::vector<const SheetRow*> rows;
+  std::vector<Summary> kinds;
+  for (const SheetRow& row : sheet.rows) {
+    if (std::all_of(row.cells.begin(), row.cells.end(), is_rule)) continue;
+    const bool valued = std::any_of(
+        values.columns.begin(), values.columns.end(),
+        [&row](std::size_t h) { return h < row.cells.size() && !row.cells[h].empty(); });
+    if (!valued) continue;
+    rows.push_back(&row);
+    kinds.push_back(summary_of(row.cells));
+    std::vector<std::int64_t>& row_values = values.rows.emplace_back();
+    for (const std::size_t h : values.columns) {
+      row_values.push_back(h < row.cells.size() ? value_of(row.cells[h]) : 0);
+    }
+  }
+  find_summaries_by_numbers(values, kinds);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (kinds[r] != Summary::kNone) {
+      found.summaries.emplace_back(rows[r]->line, kinds[r]);
+      continue;
+    }
+    found.lines.push_back(rows[r]->line);
+    if (found.count == kMaxPlayers) continue;
+    PlayerRecord& player = table[static_cast<std::size_t>(++found.count)];
+    player = clean_record();
+    for (std::size_t k = 0; k < kRosterColumns.size(); ++k) {
+      const int h = heading_of[k];
+      if (h < 0) continue;
+      const std::string_view cell =
+          static_cast<std::size_t>(h) < rows[r]->cells.size()
+              ? std::string_view(rows[r]->cells[static_cast<std::size_t>(h)])
+              : std::string_view();
+      const RosterColumn& column = kRosterColumns[k];
+      if (column.number != nullptr) {
+        player.*column.number = value_of(cell);
+        continue;
+      }
+      const std::span<char> text = column.text(player);
+      std::fill(text.begin(), text.end(), '\0');
+      std::copy_n(cell.begin(), std::min(cell.size(), text.size() - 1), text.begin());
+    }
+  }
+  return found;
+}
 
 SheetHeading read_heading(std::string_view heading, std::span<const KeyName> names) {
   const std::string_view text = trimmed(heading);

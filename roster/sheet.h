@@ -7,7 +7,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "roster/roster.h"
 
 namespace quorvel {
 
@@ -58,6 +61,24 @@ inline constexpr int kSheetLines = 1000;
 inline constexpr std::size_t kSheetCell = 1024;
 inline constexpr std::size_t kSheetCells = 256;
 
+// What a sheet's summary row stands for: the players' total, average, least or most.
+enum class Summary : std::uint8_t { kNone, kTotal, kAverage, kLeast, kMost };
+
+// Returns what word names a summary row as, in the languages of the leagues' sheets, ASCII letter
+// case aside and a ":" or "." after it allowed; kNone for any other word.
+Summary summary_word(std::string word);
+
+// The players of a sheet as it means them, and its rows that are no player.
+struct SheetPlayers {
+  int count = 0;           // players put in the table's slots 1..count, at most kMaxPlayers
+  std::vector<int> lines;  // the line of every player row, those past kMaxPlayers too
+  std::vector<std::pair<int, Summary>> summaries;  // each summary row's line and kind
+};
+
+// Headings of numbers, at least, in which a row's values must be the other rows' total or
+// rounded average for the row to be a summary row by its numbers.
+inline constexpr int kSummaryColumns = 3;
+
 // Returns how heading is read as a key, by names besides the keys themselves.
 SheetHeading read_heading(std::string_view heading, std::span<const KeyName> names);
 
@@ -69,5 +90,15 @@ CellSplit find_split(std::string_view text);
 // cells split as find_split says, its heading row the first that reads kHeadingKeys keys,
 // names besides the keys themselves.
 Sheet read_sheet(std::string_view text, std::span<const KeyName> names);
+
+// Fills slots 1..n of table with the sheet's players as it means them, n at most kMaxPlayers, and
+// returns them with the sheet's summary rows. A player row is a row below the heading row with
+// a value under a heading of numbers, that is no separator (dashes and the like) and no summary
+// row: one with a word for a total in a text cell (or for an average, a least or a most where it
+// is the row's only text), or whose values are the total or the rounded average of the other
+// player rows in kSummaryColumns headings of numbers. Each field comes from the cell under its
+// key's first heading: a text kept as the program keeps it, a number as the program reads one,
+// 0 for an empty cell; a key that no heading reads keeps clean_record()'s value.
+SheetPlayers sheet_players(const Sheet& sheet, PlayerTable& table);
 
 }  // namespace quorvel

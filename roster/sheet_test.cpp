@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "roster/roster.h"
@@ -116,6 +118,93 @@ TEST(ReadSheet, BoundedWhateverItsSize) {
   std::string tall = "Name,Age,Gls\n";
   for (int k = 0; k < 2 * kSheetLines; ++k) tall += "Ann,20,3\n";
   EXPECT_EQ(read_sheet(tall, kNames).rows.size(), static_cast<std::size_t>(kSheetLines - 1));
+}
+
+// The sheet's players of text: their goals' total, their names and the summary rows' lines.
+struct Meant {
+  std::int64_t goals = 0;
+  std::vector<std::string> names;
+  std::vector<std::pair<int, Summary>> summaries;
+};
+
+Meant meant_of(std::string_view text) {
+  static PlayerTable table{};
+  const SheetPlayers players = sheet_players(read_sheet(text, kNames), table);
+  Meant meant;
+  for (int i = 1; i <= players.count; ++i) {
+    meant.goals += table[static_cast<std::size_t>(i)].gls;
+    meant.names.emplace_back(table[static_cast<std::size_t>(i)].name.data());
+  }
+  meant.summaries = players.summaries;
+  return meant;
+}
+
+TEST(SheetPlayers, TheRowsAsTheSheetMeansThem) {
+  const std::string heading = "Name\tNat\tAge\tGls\tAss\tMin\n";
+  const std::string rows =
+      "Ann Lee\teng\t20\t3\t1\t900\nBo\tswe\t22\t\t2\t450\nCy\tden\t24\t5\t0\t810\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::int64_t goals;
+    std::vector<std::pair<int, Summary>> summaries;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"players only, an empty cell read as 0", heading + rows, 8, {}},
+           {"a totals row of sums only, its text cells empty",
+            heading + rows + "\t\t66\t8\t3\t2160\n",
+            8,
+            {{5, Summary::kTotal}}},
+           {"a totals row at the top, below a separator",
+            std::string(heading).append("---\n\t\t66\t8\t3\t2160\n").append(rows),
+            8,
+            {{3, Summary::kTotal}}},
+           {"a total and an average named",
+            heading + rows + "Total\t\t66\t8\t3\t2160\nAverage\t\t22\t3\t1\t720\n",
+            8,
+            {{5, Summary::kTotal}, {6, Summary::kAverage}}},
+           {"an average by its numbers",
+            heading + rows + "\t\t22\t3\t1\t720\n",
+            8,
+            {{5, Summary::kAverage}}},
+           {"a name that holds the word",
+            heading + rows + "Team_total\t\t1\t1\t1\t1\n",
+            8,
+            {{5, Summary::kTotal}}},
+           {"a player named as a word for the most",
+            heading + rows + "Max\tger\t30\t2\t0\t90\n",
+            10,
+            {}},
+           {"a note under the players", heading + rows + "Updated on Monday\n", 8, {}},
+       }) {
+    const Meant meant = meant_of(c.text);
+    EXPECT_EQ(meant.goals, c.goals) << c.what;
+    EXPECT_EQ(meant.summaries, c.summaries) << c.what;
+  }
+  EXPECT_EQ(meant_of(heading + rows).names, (std::vector<std::string>{"Ann Lee", "Bo", "Cy"}));
+}
+
+TEST(SheetPlayers, AsManyAsATeamHolds) {
+  std::string text = "Name,Nat,Gls\n";
+  for (int k = 0; k < kMaxPlayers + 9; ++k) text += "P" + std::to_string(k) + ",eng,1\n";
+  static PlayerTable table{};
+  const SheetPlayers players = sheet_players(read_sheet(text, kNames), table);
+  EXPECT_EQ(players.count, kMaxPlayers);
+  EXPECT_EQ(players.lines.size(), static_cast<std::size_t>(kMaxPlayers + 9));
+}
+
+TEST(SummaryWord, InTheLeaguesLanguages) {
+  for (const auto& [word, kind] :
+       std::vector<std::pair<std::string, Summary>>{{"Total:", Summary::kTotal},
+                                                    {"SUMME", Summary::kTotal},
+                                                    {"\xc3\xb6sszesen", Summary::kTotal},
+                                                    {"Average", Summary::kAverage},
+                                                    {"min.", Summary::kLeast},
+                                                    {"Max", Summary::kMost},
+                                                    {"Totality", Summary::kNone},
+                                                    {"", Summary::kNone}}) {
+    EXPECT_EQ(summary_word(word), kind) << word;
+  }
 }
 
 }  // namespace
