@@ -158,6 +158,14 @@ std::string check_sheet(std::string_view bytes) {
       return "a heading of the sheet reads as no column";
     }
   }
+  // Its players are rows of it, in order, at most a team's in the table, and none a summary.
+  static PlayerTable table{};
+  const SheetPlayers players = sheet_players(sheet, table);
+  if (players.count > kMaxPlayers || players.count > static_cast<int>(players.lines.size()) ||
+      players.lines.size() + players.summaries.size() > sheet.rows.size() ||
+      !std::is_sorted(players.lines.begin(), players.lines.end())) {
+    return "the sheet's players are not its rows";
+  }
   return {};
 }
 
