@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "roster/roster.h"
+#include "text/decode.h"
 
 namespace quorvel {
 namespace {
@@ -407,7 +408,14 @@ CellSplit find_split(std::string_view text) {
   return kSplits[static_cast<std::size_t>(most - holding.begin())];
 }
 
-Sheet read_sheet(std::string_view text, std::span<const KeyName> names) {
+Sheet read_sheet(std::string_view bytes, std::span<const KeyName> names) {
+  // A sheet saved as "Unicode text" is UTF-16, and a UTF-8 one may start with a byte order mark:
+  // its text is that which the program's reader takes.
+  std::vector<unsigned char> raw(bytes.begin(), bytes.end());
+  std::vector<unsigned char> out(decoded_room(raw.size()));
+  Decoder decoder;
+  const std::span<unsigned char> decoded = decode(decoder, raw, true, out);
+  const std::string_view text(reinterpret_cast<const char*>(decoded.data()), decoded.size());
   const CellSplit split = find_split(text);
   Sheet sheet = sheet_split(text, split, names);
   // A delimiter that stands in the rows but not between the headings is no cell's end: such a

@@ -86,10 +86,11 @@ SheetHeading read_heading(std::string_view heading, std::span<const KeyName> nam
 // its first lines, in at least two of them where it has more than one; else by white space.
 CellSplit find_split(std::string_view text);
 
-// Returns the sheet that text (a roster's bytes, up to its first kSheetLines lines) holds: its
-// cells split as find_split says, its heading row the first that reads kHeadingKeys keys,
-// names besides the keys themselves.
-Sheet read_sheet(std::string_view text, std::span<const KeyName> names);
+// Returns the sheet that bytes (a roster's, up to its first kSheetLines lines) hold, read as
+// text as the program reads a roster (a byte order mark dropped, UTF-16 as UTF-8): its cells
+// split as find_split says, its heading row the first that reads kHeadingKeys keys, names
+// besides the keys themselves.
+Sheet read_sheet(std::string_view bytes, std::span<const KeyName> names);
 
 // Fills slots 1..n of table with the sheet's players as it means them, n at most kMaxPlayers, and
 // returns them with the sheet's summary rows. A player row is a row below the heading row with

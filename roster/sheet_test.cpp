@@ -193,6 +193,20 @@ TEST(SheetPlayers, AsManyAsATeamHolds) {
   EXPECT_EQ(players.lines.size(), static_cast<std::size_t>(kMaxPlayers + 9));
 }
 
+TEST(SheetPlayers, OfASheetSavedAsUnicodeText) {
+  // UTF-16, little-endian, with its mark, as a spreadsheet's "Unicode text" saves it.
+  const std::u16string sheet =
+      u"\ufeffName\tNat\tAge\tGls\r\n\u00c1lvarez\tesp\t20\t3\r\nBo\tswe\t21\t4\r\n";
+  std::string bytes;
+  for (const char16_t unit : sheet) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  const Meant meant = meant_of(bytes);
+  EXPECT_EQ(meant.goals, 7);
+  EXPECT_EQ(meant.names, (std::vector<std::string>{"\xc3\x81lvarez", "Bo"}));
+}
+
 TEST(SummaryWord, InTheLeaguesLanguages) {
   for (const auto& [word, kind] :
        std::vector<std::pair<std::string, Summary>>{{"Total:", Summary::kTotal},
