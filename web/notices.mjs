@@ -56,16 +56,22 @@ const withoutExtension = (path) => path.replace(/(?<=[^/])\.[^./]*$/, '');
 // Returns the one picked file that a name which opens nothing was likely meant to name: the
 // only one whose name differs from it but by an extension, letter case aside, or else the only
 // one a letter away from it, where the name is not so short that a letter makes another name
-// of it; or null.
-function meantFile(name, paths, keys) {
+// of it; or null. keys: the picked paths in lower case, and bares the same without extensions.
+function meantFile(name, paths, { keys, bares }) {
   const key = name.replaceAll('\\', '/').toLowerCase();
   const bare = withoutExtension(key);
+  // The one path that test finds, stopping at a second.
   const only = (test) => {
-    const found = keys.flatMap((path, i) => (test(path) ? [paths[i]] : []));
-    return found.length === 1 ? found[0] : null;
+    let found = -1;
+    for (let i = 0; i < keys.length; i++) {
+      if (!test(i)) continue;
+      if (found >= 0) return null;
+      found = i;
+    }
+    return found < 0 ? null : paths[found];
   };
-  return only((path) => path !== key && withoutExtension(path) === bare)
-    ?? (bare.slice(bare.lastIndexOf('/') + 1).length >= 3 ? only((path) => oneLetterApart(path, key)) : null);
+  return only((i) => keys[i] !== key && bares[i] === bare)
+    ?? (bare.slice(bare.lastIndexOf('/') + 1).length >= 3 ? only((i) => oneLetterApart(keys[i], key)) : null);
 }
 
 // Shows in box what will go wrong with the picked files (paths: their paths in the folder),
@@ -104,8 +110,9 @@ export function checkPicked(box, paths, survey) {
       + 'The run will stop at the first of them.');
     // A name held whole that a picked file's name is close to gets that file's name.
     const keys = paths.map((path) => path.toLowerCase());
+    const known = { keys, bares: keys.map(withoutExtension) };
     for (const { name, length } of survey.unmatched) {
-      const meant = length > new TextEncoder().encode(name).length ? null : meantFile(name, paths, keys);
+      const meant = length > new TextEncoder().encode(name).length ? null : meantFile(name, paths, known);
       if (meant) {
         notice(box, `teams.dir lists ${named(name)}, which no picked file is named: did you mean `
           + `${named(meant)}? List it so in teams.dir.`);
