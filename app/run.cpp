@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "roster/roster.h"
+#include "roster/sheet.h"
 #include "stats/statistics.h"
 #include "text/decode.h"
 
@@ -333,6 +334,79 @@ int list_statistic_columns() {
   return 0;
 }
 
+namespace {
+
+// Bytes of a roster, at most, that are read as a sheet: many times a sheet of a team's players.
+constexpr std::size_t kSheetBytes = std::size_t{1} << 20;
+
+// The sheet's findings of a roster, its sheet's sums and whether a mend can make them the
+// program's; none for a roster above kSheetBytes.
+struct SheetCheck {
+  std::vector<SheetFinding> findings;
+  std::array<std::int64_t, kStatisticCount> sums{};
+  bool differ = false;  // whether a sheet's sum differs from the program's
+};
+
+// Reads a roster's bytes, kSheetBytes and one more at most; false after a read error.
+bool read_head(std::FILE* roster, std::string& bytes) {
+  bytes.resize(kSheetBytes + 1);
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), roster);
+  bytes.resize(got);
+  return std::ferror(roster) == 0;
+}
+
+// Checks a roster of bytes as the program reads it and as its sheet means it; checks gets the
+// program checks' findings that stand on their own.
+SheetCheck check_sheet(std::string_view bytes, ColumnSet numbers,
+                       std::vector<RosterFinding>& checks, Sheet* kept = nullptr,
+                       SheetPlayers* players_kept = nullptr, PlayerTable* meant_kept = nullptr) {
+  SheetCheck check;
+  std::FILE* stream = open_bytes(bytes);
+  if (stream == nullptr) return check;
+  checks = check_roster(stream, numbers);
+  (void)std::fclose(stream);
+  if (bytes.size() > kSheetBytes) return check;
+  static PlayerTable program{};
+  static PlayerLines lines{};
+  static PlayerTable meant{};
+  stream = open_bytes(bytes);
+  if (stream == nullptr) return check;
+  const int n = read_roster(stream, program, kMaxPlayers, kAllColumns, nullptr, nullptr, &lines);
+  (void)std::fclose(stream);
+  const Sheet sheet = read_sheet(bytes, key_names());
+  // A file that names no keys, or goes on past the lines a sheet is read to, has no sheet to
+  // be compared with.
+  if (sheet.heading_line == 0 || !sheet.whole) return check;
+  const SheetPlayers players = sheet_players(sheet, meant);
+  check.findings = sheet_findings(sheet, players, {program, lines, n}, checks);
+  for (int k = 1; k <= kStatisticCount; ++k) {
+    const std::int64_t sum = sum_statistic(meant, players.count, k);
+    check.sums[static_cast<std::size_t>(k - 1)] = sum;
+    check.differ = check.differ || sum != sum_statistic(program, n, k);
+  }
+  if (kept != nullptr) *kept = sheet;
+  if (players_kept != nullptr) *players_kept = players;
+  if (meant_kept != nullptr) *meant_kept = meant;
+  return check;
+}
+
+// A sheet's finding as the page reads it: "s<kind> <count> <key> <effects> <columns> <text>".
+std::string sheet_finding_line(const SheetFinding& finding) {
+  std::string columns;
+  for (const int column : finding.columns) {
+    columns += (columns.empty() ? "" : ",") + std::to_string(column);
+  }
+  std::string text = finding.text;
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return "s" + std::to_string(finding.kind) + " " + std::to_string(finding.count) + " " +
+         std::to_string(finding.key) + " " + std::to_string(finding.effects) + " " +
+         (columns.empty() ? "-" : columns) + " " + text;
+}
+
+}  // namespace
+
 int check_rosters() {
   const ColumnSet numbers = statistics_columns();
   // A roster that fails to read is no empty roster: the checks stop there, as the run does, and
@@ -340,13 +414,35 @@ int check_rosters() {
   bool unreadable = false;
   // A roster listed twice is one roster, whose findings are told once.
   std::set<std::string> checked;
+  std::string bytes;
   const int status = for_each_name(
-      [numbers, &unreadable, &checked](const std::string& token, std::FILE* roster) {
+      [numbers, &unreadable, &checked, &bytes](const std::string& token, std::FILE* roster) {
         if (roster == nullptr || unreadable || !checked.insert(token).second) return;
         (void)std::setvbuf(roster, nullptr, _IONBF, 0);
-        const std::vector<RosterFinding> findings = check_roster(roster, numbers);
-        unreadable = std::ferror(roster) != 0;
+        unreadable = !read_head(roster, bytes);
+        std::vector<RosterFinding> findings;
+        SheetCheck sheet;
+        if (!unreadable && bytes.size() <= kSheetBytes) {
+          sheet = check_sheet(bytes, numbers, findings);
+        } else if (!unreadable) {
+          // A roster above the sheet's bound is checked as it streams, from its start again.
+          std::FILE* again = open_text(token.c_str(), "r");
+          if (again == nullptr) return;
+          (void)std::setvbuf(again, nullptr, _IONBF, 0);
+          findings = check_roster(again, numbers);
+          unreadable = std::ferror(again) != 0;
+          (void)std::fclose(again);
+        }
         if (unreadable) return;
+        if (sheet.differ) {
+          std::string sums = can_mend(sheet.findings) ? "1" : "0";
+          for (const std::int64_t sum : sheet.sums) sums += " " + std::to_string(sum);
+          say_line({token, " 0 = ", sums});
+        }
+        for (const SheetFinding& finding : sheet.findings) {
+          say_line({token, " ", lines_of(finding.lines, finding.more), " ",
+                    sheet_finding_line(finding)});
+        }
         for (const RosterFinding& finding : findings) {
           const std::string line = lines_of(finding);
           const std::string kind = std::to_string(finding.kind);

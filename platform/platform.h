@@ -35,6 +35,10 @@ std::FILE* open_text(const char* path, const char* mode);
 // Opens path for reading as open_text does; returns nullptr for a directory, too.
 std::FILE* open_for_reading(const char* path);
 
+// Returns a stream that reads bytes, which must outlive it, through fread; nullptr when none can
+// be made.
+std::FILE* open_bytes(std::string_view bytes);
+
 // Reads into buffer what the file of stream has for it now, waiting only while it has nothing
 // yet (a pipe whose writer is slow); returns the count of bytes, 0 at the end of the file and -1
 // after a read error. The stream must be unbuffered, with nothing read through it. On Windows

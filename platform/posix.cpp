@@ -35,6 +35,12 @@ std::ptrdiff_t read_some(std::FILE* stream, std::span<unsigned char> buffer) {
 }
 #endif
 
+std::FILE* open_bytes(std::string_view bytes) {
+  // An empty buffer is no stream to fmemopen, so no bytes come from a file of none.
+  if (bytes.empty()) return std::fopen("/dev/null", "r");
+  return fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+}
+
 void prepare_console() {
   // A pager closed early or `| head` must not end the run: the write fails with EPIPE instead,
   // which say ignores, while quorvel.txt is still written to its end.

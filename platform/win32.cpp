@@ -96,6 +96,18 @@ std::FILE* open_text(const char* path, const char* mode) {
   return _fsopen(path, mode, _SH_DENYNO);
 }
 
+std::FILE* open_bytes(std::string_view bytes) {
+  // The C runtime has no stream over memory; a temporary file, deleted at its close, serves.
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return nullptr;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0 ||
+      std::fseek(file, 0, SEEK_SET) != 0) {
+    (void)std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
 std::FILE* open_for_reading(const char* path) {
   std::FILE* file = open_text(path, "r");
   if (file == nullptr) return nullptr;

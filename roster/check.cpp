@@ -148,12 +148,15 @@ void add(Checker& c, RosterFinding::Kind kind, std::initializer_list<std::string
     auto& lines = c.findings[at].lines;
     if (lines.back().second + 1 == c.line) {
       lines.back().second = c.line;
-    } else if (lines.back().second != c.line) {
+    } else if (lines.back().second != c.line && lines.size() < kFindingRuns) {
       lines.emplace_back(c.line, c.line);
+    } else if (lines.back().second != c.line) {
+      // A roster of any size keeps a bounded finding: its later lines are counted.
+      ++c.findings[at].more;
     }
     return;
   }
-  c.findings.push_back({kind, c.line, std::move(detail), {{c.line, c.line}}});
+  c.findings.push_back({kind, c.line, std::move(detail), {{c.line, c.line}}, 0});
   // A finding of an earlier line, made once later lines are read, goes to its place.
   const auto after = std::find_if(c.findings.begin(), c.findings.end() - 1,
                                   [&](const RosterFinding& f) { return f.line > c.line; });
@@ -514,13 +517,19 @@ void feed(Checker& c, std::span<const unsigned char> text) {
 
 }  // namespace
 
-std::string lines_of(const RosterFinding& finding) {
+std::string lines_of(const std::vector<std::pair<int, int>>& runs, int more) {
   std::string text;
-  for (const auto& [first, last] : finding.lines) {
+  for (const auto& [first, last] : runs) {
     if (!text.empty()) text += ',';
     text += std::to_string(first);
     if (last != first) text += '-' + std::to_string(last);
   }
+  if (more > 0) text += '+' + std::to_string(more);
+  return text;
+}
+
+std::string lines_of(const RosterFinding& finding) {
+  const std::string text = lines_of(finding.lines, finding.more);
   return text.empty() ? std::to_string(finding.line) : text;
 }
 
@@ -569,7 +578,8 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers,
          "no column: delete the lines above the header (line ",
          std::to_string(c.header_at), ")"});
   }
-  const bool cr_only = c.lone_cr && !c.saw_lf;
+  // A file of white space alone has no lines to speak of, whatever ends them.
+  const bool cr_only = c.lone_cr && !c.saw_lf && c.any_word;
   if (c.players == 0 && c.joined == 0) {
     // It stands first among the findings of the header's line, as the reason for the sum.
     RosterFinding none{
@@ -583,7 +593,8 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers,
               "from it"
             : "no player is read from this roster: no row after the header and the "
               "separator line holds the 19 values that a player needs",
-        {{1, 1}}};
+        {{1, 1}},
+        0};
     // A file of CR-ended lines is one header line, whose findings only follow from that.
     if (cr_only) std::erase_if(c.findings, [](const RosterFinding& f) { return f.line == 1; });
     c.findings.push_back(std::move(none));

@@ -185,21 +185,19 @@ TEST(CheckRoster, NamesWhatMayMakeTheSumsWrong) {
   for (const Case& c : cases) EXPECT_EQ(findings_of(c.text), c.found) << c.name;
 }
 
-// Every finding of a roster is kept, and one reason on many lines is one finding of its lines.
+// Every finding of a roster is kept, and one reason on many lines is one finding of its lines:
+// the first kFindingRuns runs of them, and a count of the rest, so that a roster of any size
+// keeps bounded findings.
 TEST(CheckRoster, KeepsEveryFindingAndGroupsOneReason) {
   std::string text = kHeader;
-  std::string rows_lines;
-  std::string short_lines;
   for (int i = 1; i <= kMaxPlayers; ++i) {
     text += with(rows(1), " 4 6 11 0 0", " " + std::to_string(i) + "x 6 11 0 0 1") + "a b\n";
-    rows_lines += (i > 1 ? "," : "") + std::to_string(1 + 2 * i);
-    if (i < kMaxPlayers) short_lines += (i > 1 ? "," : "") + std::to_string(2 + 2 * i);
   }
   const auto found = findings_of(text);
   ASSERT_EQ(found.size(), 53U);
   EXPECT_EQ(found[0], std::pair(Kind::kNotWholeNumber, std::string("3")));
-  EXPECT_EQ(found[1], std::pair(Kind::kValueCount, rows_lines));
-  EXPECT_EQ(found[2], std::pair(Kind::kTooFewValues, short_lines));
+  EXPECT_EQ(found[1], std::pair(Kind::kValueCount, std::string("3,5,7,9,11,13,15,17+43")));
+  EXPECT_EQ(found[2], std::pair(Kind::kTooFewValues, std::string("4,6,8,10,12,14,16,18+42")));
   EXPECT_EQ(found.back(), std::pair(Kind::kNotWholeNumber, std::string("103")));
 }
 

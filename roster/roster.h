@@ -101,11 +101,19 @@ struct RosterFinding {
   Kind kind;
   int line;            // the first line of the finding
   std::string detail;  // in plain words, each token quoted from the roster marked as below
-  // Every line of the roster that has the same reason, as runs of lines from first to last.
+  // The lines of the roster that have the same reason, as runs of lines from first to last, at
+  // most kFindingRuns of them, and the count of those past them.
   std::vector<std::pair<int, int>> lines;
+  int more = 0;
 };
 
-// Returns the lines of a finding as "3", or "3-25,30" for several runs of them.
+// Runs of lines that a finding lists, at most; its later lines are only counted.
+inline constexpr std::size_t kFindingRuns = 8;
+
+// Returns runs of lines as "3", or "3-25,30" for several, and "+12" after them for more lines.
+std::string lines_of(const std::vector<std::pair<int, int>>& runs, int more);
+
+// Returns the lines of a finding as lines_of its runs gives them, or its first line.
 std::string lines_of(const RosterFinding& finding);
 
 // The bytes around a token of the roster that a finding's detail quotes, so that whoever shows

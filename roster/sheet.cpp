@@ -27,6 +27,39 @@ constexpr std::size_t kOneLetterKey = 3;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Lowers the capitals of a word in UTF-8: ASCII's, Latin-1's, Greek's and Cyrillic's, which
+// the summary words are written in.
+void lower_letters(std::string& word) {
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    auto lead = static_cast<unsigned char>(word[at]);
+    if (lead < 0x80) {
+      word[at] = lower(word[at]);
+      continue;
+    }
+    if (at + 1 >= word.size()) break;
+    auto next = static_cast<unsigned char>(word[at + 1]);
+    if (lead == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {
+      next += 0x20;  // À..Þ, but ×
+    } else if (lead == 0xCE && next >= 0x91 && next <= 0x9F) {
+      next += 0x20;  // Α..Ο
+    } else if (lead == 0xCE && next >= 0xA0 && next <= 0xA9 && next != 0xA2) {
+      lead = 0xCF;  // Π..Ω
+      next -= 0x20;
+    } else if (lead == 0xD0 && next >= 0x90 && next <= 0x9F) {
+      next += 0x20;  // А..П
+    } else if (lead == 0xD0 && next >= 0xA0 && next <= 0xAF) {
+      lead = 0xD1;  // Р..Я
+      next -= 0x20;
+    } else if (lead == 0xD0 && next >= 0x80 && next <= 0x8F) {
+      lead = 0xD1;  // Ѐ..Џ
+      next += 0x10;
+    }
+    word[at] = static_cast<char>(lead);
+    word[at + 1] = static_cast<char>(next);
+    ++at;
+  }
+}
+
 bool same_letters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [](char x, char y) { return lower(x) == lower(y); });
@@ -125,6 +158,30 @@ int keys_named(const std::vector<std::string>& cells, std::span<const KeyName> n
       }));
 }
 
+// Whether a cell holds a number whole, as a number column's cells do.
+bool is_number(std::string_view cell) {
+  if (!cell.empty() && (cell.front() == '-' || cell.front() == '+')) cell.remove_prefix(1);
+  return !cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// In a sheet split at white space, a row of more cells than headings whose name is followed by
+// words, not numbers, holds a name with spaces: its words are joined into the name's cell.
+void join_name(const std::vector<SheetHeading>& headings, std::vector<std::string>& cells) {
+  const auto name = std::find_if(headings.begin(), headings.end(), [](const SheetHeading& h) {
+    return h.key == find_column("Name");
+  });
+  if (name == headings.end() || cells.size() <= headings.size()) return;
+  const auto at = static_cast<std::size_t>(name - headings.begin());
+  const std::size_t extra = cells.size() - headings.size();
+  if (at + extra >= cells.size()) return;
+  for (std::size_t k = at + 1; k <= at + extra; ++k) {
+    if (is_number(cells[k])) return;
+  }
+  for (std::size_t k = at + 1; k <= at + extra; ++k) cells[at] += " " + cells[k];
+  cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(at + 1),
+              cells.begin() + static_cast<std::ptrdiff_t>(at + extra + 1));
+}
+
 // The sheet of text with its cells split as split says; no heading row where no line names
 // kHeadingKeys keys.
 Sheet sheet_split(std::string_view text, CellSplit split, std::span<const KeyName> names) {
@@ -132,19 +189,24 @@ Sheet sheet_split(std::string_view text, CellSplit split, std::span<const KeyNam
   sheet.split = split;
   std::vector<std::string> cells;
   int lines = 0;
-  for (std::size_t at = 0; at < text.size() && lines < kSheetLines;) {
+  std::size_t at = 0;
+  while (at < text.size() && lines < kSheetLines) {
     const int line = lines + 1;
     at = read_record(text, at, split, cells, lines);
     const bool any =
         std::any_of(cells.begin(), cells.end(), [](const std::string& c) { return !c.empty(); });
     if (!any) continue;
-    if (sheet.heading_line > 0) {
-      sheet.rows.push_back({line, cells});
-    } else if (keys_named(cells, names) >= kHeadingKeys) {
+    if (sheet.heading_line == 0 && keys_named(cells, names) >= kHeadingKeys) {
       sheet.heading_line = line;
       for (const std::string& cell : cells) sheet.headings.push_back(read_heading(cell, names));
+    } else if (sheet.heading_line > 0 && keys_named(cells, names) >= kHeadingKeys) {
+      sheet.more_headings.push_back(line);
+    } else if (sheet.heading_line > 0) {
+      if (split == CellSplit::kWhiteSpace) join_name(sheet.headings, cells);
+      sheet.rows.push_back({line, cells});
     }
   }
+  sheet.whole = at >= text.size();
   return sheet;
 }
 
@@ -163,12 +225,6 @@ std::int32_t value_of(std::string_view cell) {
     magnitude = magnitude * 10U + static_cast<std::uint32_t>(cell[at] - '0');
   }
   return static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
-}
-
-// Whether a cell holds a number whole, as a number column's cells do.
-bool is_number(std::string_view cell) {
-  if (!cell.empty() && (cell.front() == '-' || cell.front() == '+')) cell.remove_prefix(1);
-  return !cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // What a row's text cells name it as: a total by a word in any of them, or an average, a least
@@ -248,8 +304,8 @@ void find_summaries_by_numbers(const Values& values, std::vector<Summary>& kinds
 
 Summary summary_word(std::string word) {
   if (!word.empty() && (word.back() == ':' || word.back() == '.')) word.pop_back();
-  for (char& c : word) c = lower(c);
-  static constexpr std::array<std::pair<std::string_view, Summary>, 38> kWords = {{
+  lower_letters(word);
+  static constexpr std::array<std::pair<std::string_view, Summary>, 35> kWords = {{
       {"total", Summary::kTotal},
       {"totals", Summary::kTotal},
       {"sum", Summary::kTotal},
@@ -263,11 +319,8 @@ Summary summary_word(std::string word) {
       {"razem", Summary::kTotal},
       {"toplam", Summary::kTotal},
       {"celkem", Summary::kTotal},
-      {"\xce\xa3", Summary::kTotal},
       {"\xcf\x83", Summary::kTotal},
       {"\xd0\xb8\xd1\x82\xd0\xbe\xd0\xb3\xd0\xbe", Summary::kTotal},
-      {"\xd0\x98\xd0\xa2\xd0\x9e\xd0\x93\xd0\x9e", Summary::kTotal},
-      {"\xd0\x98\xd1\x82\xd0\xbe\xd0\xb3\xd0\xbe", Summary::kTotal},
       {"yhteens\xc3\xa4", Summary::kTotal},
       {"\xc3\xb6sszesen", Summary::kTotal},
       {"average", Summary::kAverage},
@@ -424,6 +477,239 @@ Sheet read_sheet(std::string_view bytes, std::span<const KeyName> names) {
     sheet = sheet_split(text, CellSplit::kWhiteSpace, names);
   }
   return sheet;
+}
+
+namespace {
+
+// Adds line to a finding's runs, counting it past kFindingRuns runs.
+void note_line(SheetFinding& finding, int line) {
+  auto& lines = finding.lines;
+  if (!lines.empty() && lines.back().second + 1 == line) {
+    lines.back().second = line;
+  } else if (!lines.empty() && lines.back().second >= line) {
+    return;
+  } else if (lines.size() < kFindingRuns) {
+    lines.emplace_back(line, line);
+  } else {
+    ++finding.more;
+  }
+}
+
+void note_column(SheetFinding& finding, std::size_t at) {
+  const int column = static_cast<int>(at) + 1;
+  if (finding.columns.size() < kFindingColumns &&
+      std::find(finding.columns.begin(), finding.columns.end(), column) == finding.columns.end()) {
+    finding.columns.push_back(column);
+  }
+}
+
+// A text as a finding quotes it: at most kFindingText bytes, cut before a character's end.
+std::string quoted_text(std::string_view text) {
+  std::size_t size = std::min(text.size(), kFindingText);
+  if (size < text.size()) {
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0U) == 0x80U) --size;
+  }
+  return std::string(text.substr(0, size));
+}
+
+bool holds_white_space(std::string_view cell) {
+  return std::any_of(cell.begin(), cell.end(),
+                     [](char c) { return is_white_space(static_cast<unsigned char>(c)); });
+}
+
+// The findings of a roster by kind, made as they are first needed; the lines of each, all of
+// them, for telling which of the program checks' findings follow from it.
+struct Found {
+  std::vector<SheetFinding> findings;
+  std::vector<std::vector<int>> lines;
+
+  SheetFinding& at(SheetFinding::Kind kind, int key = -1) {
+    for (SheetFinding& f : findings) {
+      if (f.kind == kind && f.key == key) return f;
+    }
+    lines.emplace_back();
+    return findings.emplace_back(SheetFinding{kind, {}, 0, 0, key, {}, {}, 0});
+  }
+  void note(SheetFinding& finding, int line) {
+    note_line(finding, line);
+    auto& all = lines[static_cast<std::size_t>(&finding - findings.data())];
+    if (all.empty() || all.back() < line) all.push_back(line);
+  }
+};
+
+}  // namespace
+
+std::vector<SheetFinding> sheet_findings(const Sheet& sheet, const SheetPlayers& players,
+                                         const ProgramReading& program,
+                                         std::vector<RosterFinding>& checks) {
+  Found found;
+  if (sheet.heading_line == 0) return {};
+  using F = SheetFinding;
+  if (sheet.heading_line > 1) {
+    F& title = found.at(F::kTitleLines);
+    title.count = sheet.heading_line;
+    for (int line = 1; line < sheet.heading_line; ++line) found.note(title, line);
+  }
+  const bool delimited = sheet.split == CellSplit::kComma || sheet.split == CellSplit::kSemicolon;
+  if (delimited) {
+    F& split = found.at(F::kCellSplit);
+    split.count = static_cast<int>(sheet.split);
+    found.note(split, sheet.heading_line);
+  }
+  for (std::size_t h = 0; h < sheet.headings.size(); ++h) {
+    const SheetHeading& heading = sheet.headings[h];
+    if (heading.key < 0) continue;
+    const bool exact = std::any_of(
+        sheet.headings.begin(), sheet.headings.end(), [&heading](const SheetHeading& other) {
+          return other.key == heading.key && other.read == SheetHeading::kKey;
+        });
+    if (heading.read != SheetHeading::kKey && !exact) {
+      F& read = found.at(F::kHeadingRead, heading.key);
+      read.count = heading.read;
+      read.text = quoted_text(heading.text);
+      note_column(read, h);
+      found.note(read, sheet.heading_line);
+    }
+    if (h >= static_cast<std::size_t>(kMaxColumns)) {
+      F& past = found.at(F::kPastColumns);
+      note_column(past, h);
+      found.note(past, sheet.heading_line);
+    }
+  }
+  // The program reads a sheet's cells as tokens only where a tab splits them.
+  const bool tabbed = sheet.split == CellSplit::kTab;
+  if (tabbed || sheet.split == CellSplit::kWhiteSpace) {
+    for (std::size_t h = 0; h < sheet.headings.size(); ++h) {
+      if (!holds_white_space(sheet.headings[h].text)) continue;
+      F& spaced = found.at(F::kSpacedCells);
+      if (spaced.text.empty()) spaced.text = quoted_text(sheet.headings[h].text);
+      note_column(spaced, h);
+      found.note(spaced, sheet.heading_line);
+    }
+  }
+  std::vector<int> read_lines(program.lines.begin() + 1,
+                              program.lines.begin() + 1 + std::max(program.count, 0));
+  const auto program_reads = [&read_lines](int line) {
+    return std::binary_search(read_lines.begin(), read_lines.end(), line);
+  };
+  for (const auto& [line, kind] : players.summaries) {
+    if (!program_reads(line)) continue;
+    F& summary = found.at(F::kSummaryRow, static_cast<int>(kind));
+    summary.count = static_cast<int>(kind);
+    found.note(summary, line);
+  }
+  std::size_t slot = 0;
+  for (const SheetRow& row : sheet.rows) {
+    const bool player = slot < players.lines.size() && players.lines[slot] == row.line;
+    if (!player) continue;
+    ++slot;
+    if (row.line == 2) found.note(found.at(F::kNoSeparator), row.line);
+    if (!tabbed && sheet.split != CellSplit::kWhiteSpace) continue;
+    bool spaced_row = false;
+    for (std::size_t h = 0; h < row.cells.size() && h < sheet.headings.size(); ++h) {
+      if (!holds_white_space(row.cells[h])) continue;
+      F& spaced = found.at(F::kSpacedCells);
+      if (spaced.text.empty()) spaced.text = quoted_text(row.cells[h]);
+      note_column(spaced, h);
+      found.note(spaced, row.line);
+      spaced_row = true;
+    }
+    if (!tabbed || spaced_row) continue;
+    // An empty cell is no token: the row's later values move a column left, or the row is left
+    // with too few values to be read at all.
+    std::size_t last = row.cells.size();
+    while (last > 0 && row.cells[last - 1].empty()) --last;
+    const bool read = program_reads(row.line);
+    for (std::size_t h = 0; h < row.cells.size() && h < sheet.headings.size(); ++h) {
+      if (!row.cells[h].empty() || (read && h >= last)) continue;
+      F& empty = found.at(F::kEmptyCells);
+      note_column(empty, h);
+      found.note(empty, row.line);
+    }
+  }
+  if (players.lines.size() > static_cast<std::size_t>(kMaxPlayers)) {
+    F& past = found.at(F::kPastPlayers);
+    past.count = static_cast<int>(players.lines.size());
+    for (std::size_t p = kMaxPlayers; p < players.lines.size(); ++p)
+      found.note(past, players.lines[p]);
+  }
+  for (const int line : sheet.more_headings) found.note(found.at(F::kTwoHeadings), line);
+
+  // The program checks' findings that follow from a cause stand under it, counted: all of them
+  // where the program takes no column as the sheet has it, else those whose lines are all the
+  // cause's lines, and a heading's letter case under the heading.
+  const auto whole = std::find_if(found.findings.begin(), found.findings.end(), [](const F& f) {
+    return f.kind == F::kTitleLines || f.kind == F::kCellSplit;
+  });
+  std::erase_if(checks, [&](const RosterFinding& check) {
+    if (whole != found.findings.end()) return ++whole->effects, true;
+    for (std::size_t f = 0; f < found.findings.size(); ++f) {
+      F& cause = found.findings[f];
+      const std::vector<int>& lines = found.lines[f];
+      const bool covered = std::all_of(check.lines.begin(), check.lines.end(), [&](auto run) {
+        for (int line = run.first; line <= run.second; ++line) {
+          if (!std::binary_search(lines.begin(), lines.end(), line)) return false;
+        }
+        return true;
+      });
+      const bool heading = cause.kind == F::kHeadingRead &&
+                           cause.count == SheetHeading::kOtherCase &&
+                           check.kind == RosterFinding::kKeyInOtherCase;
+      const bool row = cause.kind != F::kHeadingRead && check.kind != RosterFinding::kUnknownName &&
+                       !check.lines.empty() && check.more == 0 && covered;
+      if (heading || row) return ++cause.effects, true;
+    }
+    return false;
+  });
+  std::stable_sort(found.findings.begin(), found.findings.end(), [](const F& a, const F& b) {
+    return a.lines.front().first < b.lines.front().first;
+  });
+  return std::move(found.findings);
+}
+
+bool can_mend(const std::vector<SheetFinding>& findings) {
+  return std::none_of(findings.begin(), findings.end(), [](const SheetFinding& f) {
+    return f.kind == SheetFinding::kPastPlayers || f.kind == SheetFinding::kTwoHeadings;
+  });
+}
+
+std::string mended_roster(const Sheet& sheet, const SheetPlayers& players,
+                          const PlayerTable& meant) {
+  // The keys that the sheet's headings read, each once, in the sheet's order; then others, as
+  // many as a player's row needs, which hold what the sheet's reading gave them.
+  std::vector<std::size_t> keys;
+  for (const SheetHeading& heading : sheet.headings) {
+    if (heading.key >= 0 &&
+        std::find(keys.begin(), keys.end(), static_cast<std::size_t>(heading.key)) == keys.end()) {
+      keys.push_back(static_cast<std::size_t>(heading.key));
+    }
+  }
+  for (std::size_t k = 0; k < kRosterColumns.size() && keys.size() < kMinPlayerTokens; ++k) {
+    if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+  }
+  std::string text;
+  const auto row_of = [&text, &keys](auto cell) {
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+      if (at > 0) text += '\t';
+      text += cell(keys[at]);
+    }
+    text += '\n';
+  };
+  row_of([](std::size_t k) { return std::string(kRosterColumns[k].key); });
+  row_of([](std::size_t k) { return std::string(kRosterColumns[k].key.size(), '-'); });
+  for (int p = 1; p <= players.count; ++p) {
+    PlayerRecord player = meant[static_cast<std::size_t>(p)];
+    row_of([&player](std::size_t k) {
+      const RosterColumn& column = kRosterColumns[k];
+      if (column.number != nullptr) return std::to_string(player.*column.number);
+      std::string cell(column.text(player).data());
+      for (char& c : cell) {
+        if (is_white_space(static_cast<unsigned char>(c))) c = '_';
+      }
+      return cell.empty() ? std::string("_") : cell;
+    });
+  }
+  return text;
 }
 
 }  // namespace quorvel

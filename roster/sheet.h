@@ -49,7 +49,9 @@ struct Sheet {
   CellSplit split = CellSplit::kWhiteSpace;
   int heading_line = 0;  // 0 where no line names keys
   std::vector<SheetHeading> headings;
-  std::vector<SheetRow> rows;  // every line below the heading row that holds a cell
+  std::vector<SheetRow> rows;      // every line below the heading row that holds a cell
+  std::vector<int> more_headings;  // the lines of later rows that read as a heading row too
+  bool whole = true;               // false where the sheet goes on past kSheetLines
 };
 
 // Headings of a row that read as keys, at least, for it to be the heading row.
@@ -101,5 +103,65 @@ Sheet read_sheet(std::string_view bytes, std::span<const KeyName> names);
 // key's first heading: a text kept as the program keeps it, a number as the program reads one,
 // 0 for an empty cell; a key that no heading reads keeps clean_record()'s value.
 SheetPlayers sheet_players(const Sheet& sheet, PlayerTable& table);
+
+// One cause for which the program reads a roster otherwise than the sheet that wrote it means
+// it, with the lines where it stands.
+struct SheetFinding {
+  enum Kind : std::uint8_t {
+    kTitleLines,   // lines above the heading row, so that the program takes no column; count:
+                   // the heading row's line
+    kCellSplit,    // cells split by commas or semicolons (count: the CellSplit), which the
+                   // program reads as one name a line
+    kNoSeparator,  // the sheet's first row stands where the program skips a separator line
+    kSummaryRow,   // a summary row that the program reads as a player; count: its Summary
+    kEmptyCells,   // empty cells that move a row's later values, or leave it too few to be
+                   // read; columns: theirs
+    kSpacedCells,  // cells holding white space, which the program reads as several values;
+                   // columns: theirs; text: one of them
+    kHeadingRead,  // a heading that the program reads as no key, which the sheet reads as key;
+                   // count: its SheetHeading::Read; columns: its column; text: the heading
+    kPastColumns,  // keys headed past the columns that the program reads; columns: theirs
+    kPastPlayers,  // player rows past the players that a team holds; count: the sheet's
+    kTwoHeadings,  // a second heading row, which no mend can make one sheet of
+  };
+  Kind kind;
+  std::vector<std::pair<int, int>> lines;  // runs of lines, first to last, at most kFindingRuns
+  int more = 0;                            // lines past those runs
+  int count = 0;
+  int key = -1;              // the key that it is of, an index in kRosterColumns, or -1
+  std::vector<int> columns;  // columns of the sheet, from 1, at most kFindingColumns
+  std::string text;          // as written in the sheet, at most kFindingText bytes
+  int effects = 0;           // the program checks' findings on its lines, which follow from it
+};
+
+// Columns that a finding names and bytes that it quotes, at most.
+inline constexpr std::size_t kFindingColumns = 8;
+inline constexpr std::size_t kFindingText = 40;
+
+// The program's reading of a roster, as read_roster gives it.
+struct ProgramReading {
+  const PlayerTable& players;
+  const PlayerLines& lines;
+  int count;
+};
+
+// Returns each cause for which program reads the roster otherwise than sheet means it (as
+// sheet_players gave players), one finding a cause, in the order of their first
+// lines; takes out of checks, the program checks' findings of the roster, those that follow
+// from a cause, counting them in its effects.
+std::vector<SheetFinding> sheet_findings(const Sheet& sheet, const SheetPlayers& players,
+                                         const ProgramReading& program,
+                                         std::vector<RosterFinding>& checks);
+
+// Whether a mended roster can make the program read the sheet as meant: not where it has more
+// players than a team holds, or two heading rows.
+bool can_mend(const std::vector<SheetFinding>& findings);
+
+// Returns the roster that the program reads as the sheet means it: its keys as headings (each
+// once, unknown ones dropped, others added where a player needs more values), a separator line,
+// one player a row of meant's slots 1..players.count, tab-separated, white space in a text as
+// "_" and an empty text as "_", in UTF-8.
+std::string mended_roster(const Sheet& sheet, const SheetPlayers& players,
+                          const PlayerTable& meant);
 
 }  // namespace quorvel

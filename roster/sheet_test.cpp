@@ -4,12 +4,15 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "roster/roster.h"
+#include "stats/statistics.h"
+#include "tests/support/stream.h"
 
 namespace quorvel {
 namespace {
@@ -208,17 +211,261 @@ TEST(SheetPlayers, OfASheetSavedAsUnicodeText) {
 }
 
 TEST(SummaryWord, InTheLeaguesLanguages) {
-  for (const auto& [word, kind] :
-       std::vector<std::pair<std::string, Summary>>{{"Total:", Summary::kTotal},
-                                                    {"SUMME", Summary::kTotal},
-                                                    {"\xc3\xb6sszesen", Summary::kTotal},
-                                                    {"Average", Summary::kAverage},
-                                                    {"min.", Summary::kLeast},
-                                                    {"Max", Summary::kMost},
-                                                    {"Totality", Summary::kNone},
-                                                    {"", Summary::kNone}}) {
+  for (const auto& [word, kind] : std::vector<std::pair<std::string, Summary>>{
+           {"Total:", Summary::kTotal},
+           {"SUMME", Summary::kTotal},
+           {"\xc3\xb6sszesen", Summary::kTotal},
+           {"\xc3\x96SSZESEN", Summary::kTotal},
+           {"YHTEENS\xc3\x84", Summary::kTotal},
+           {"\xd0\x98\xd0\xa2\xd0\x9e\xd0\x93\xd0\x9e", Summary::kTotal},
+           {"\xce\xa3", Summary::kTotal},
+           {"Average", Summary::kAverage},
+           {"min.", Summary::kLeast},
+           {"Max", Summary::kMost},
+           {"Totality", Summary::kNone},
+           {"", Summary::kNone}}) {
     EXPECT_EQ(summary_word(word), kind) << word;
   }
+}
+
+// A roster compared as the program reads it and as its sheet means it.
+struct Compared {
+  std::vector<std::pair<SheetFinding::Kind, std::string>> found;  // kind and lines
+  std::vector<SheetFinding> findings;
+  std::vector<RosterFinding> checks;  // the program checks' findings left standing
+  std::array<std::int64_t, kStatisticCount> meant{};
+  std::array<std::int64_t, kStatisticCount> read{};
+  std::array<std::int64_t, kStatisticCount> mended{};  // the program's sums of the mended roster
+  bool can_mend = false;
+};
+
+std::array<std::int64_t, kStatisticCount> sums_of(const PlayerTable& table, int n) {
+  std::array<std::int64_t, kStatisticCount> sums{};
+  for (int k = 1; k <= kStatisticCount; ++k)
+    sums[static_cast<std::size_t>(k - 1)] = sum_statistic(table, n, k);
+  return sums;
+}
+
+int program_read(std::string_view text, PlayerTable& table, PlayerLines* lines = nullptr) {
+  std::FILE* stream = testing::stream_of(text);
+  EXPECT_NE(stream, nullptr);
+  const int n = read_roster(stream, table, kMaxPlayers, kAllColumns, nullptr, nullptr, lines);
+  (void)std::fclose(stream);
+  return n;
+}
+
+// The columns that hold numbers, which a statistic may read.
+ColumnSet number_columns() {
+  ColumnSet numbers = 0;
+  for (std::size_t k = 0; k < kRosterColumns.size(); ++k) {
+    if (kRosterColumns[k].number != nullptr) numbers |= ColumnSet{1} << k;
+  }
+  return numbers;
+}
+
+Compared compare(std::string_view text) {
+  static PlayerTable program{};
+  static PlayerLines lines{};
+  static PlayerTable meant{};
+  Compared c;
+  std::FILE* stream = testing::stream_of(text);
+  c.checks = check_roster(stream, number_columns());
+  (void)std::fclose(stream);
+  const int n = program_read(text, program, &lines);
+  const Sheet sheet = read_sheet(text, key_names());
+  const SheetPlayers players = sheet_players(sheet, meant);
+  c.findings = sheet_findings(sheet, players, {program, lines, n}, c.checks);
+  for (const SheetFinding& f : c.findings) c.found.emplace_back(f.kind, lines_of(f.lines, f.more));
+  c.meant = sums_of(meant, players.count);
+  c.read = sums_of(program, n);
+  c.can_mend = can_mend(c.findings);
+  const std::string mended = mended_roster(sheet, players, meant);
+  c.mended = sums_of(program, program_read(mended, program));
+  return c;
+}
+
+// A row of the sheet of twenty-two columns: name, nat, age, then 19 numbers, goals among them.
+std::string row_of(std::string_view name, std::string_view nat, int goals, char tab = '\t') {
+  std::string row = std::string(name) + tab + std::string(nat) + tab + "21";
+  for (int k = 0; k < 14; ++k) row += tab + std::to_string(k % 3 + 1);
+  row += tab + std::to_string(goals);
+  for (int k = 0; k < 4; ++k) row += tab + std::string("1");
+  return row + "\n";
+}
+
+std::string heading_of(char tab = '\t', std::string_view goals = "Gls") {
+  std::string heading;
+  for (const std::string_view key : {"Name", "Nat", "Age", "St", "Tk", "Ps", "Sh", "Ag", "KAb",
+                                     "TAb", "PAb", "SAb", "Gam", "Sav", "Ktk", "Kps", "Sht"}) {
+    heading += std::string(key) + tab;
+  }
+  return heading + std::string(goals) + tab + "Ass" + tab + "DP" + tab + "Inj" + tab + "Sus\n";
+}
+
+// Rows of players 1..3 with 3, 4 and 5 goals.
+std::string players_of(char tab = '\t') {
+  return row_of("Ann", "eng", 3, tab) + row_of("Bo", "swe", 4, tab) + row_of("Cy", "den", 5, tab);
+}
+
+using Kind = SheetFinding::Kind;
+using Found = std::vector<std::pair<Kind, std::string>>;
+constexpr std::size_t kGoals = 17;  // statistic 18
+
+// Each cause named once with its lines, the goals as the sheet means them, and a mended roster
+// that the program reads as the sheet means it, for all 25 statistics.
+TEST(SheetFindings, EachCauseOnceWithItsLines) {
+  const std::string h = heading_of();
+  const std::string sep = "----\n";
+  // The totals of players_of's rows, under empty Name and Nat cells.
+  std::string totals = "\t\t63";
+  for (int k = 0; k < 14; ++k) totals += "\t" + std::to_string(3 * (k % 3 + 1));
+  totals += "\t12\t3\t3\t3\t3\n";
+  std::string spaced =
+      row_of("Ann Lee", "eng", 3) + row_of("Bo", "swe", 4) + row_of("Cy", "den", 5);
+  std::string empty = players_of();
+  empty.replace(empty.find("\t21\t"), 4, "\t\t");
+  struct Case {
+    const char* what;
+    std::string text;
+    Found found;
+    std::int64_t goals;  // the sheet's
+  };
+  for (const Case& c : std::vector<Case>{
+           {"read as its sheet", heading_of(' ') + sep + players_of(' '), {}, 12},
+           {"another column order, read as its sheet",
+            "Gls Name Nat Age St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Ass DP\n---\n"
+            "3 Ann eng 21 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
+            {},
+            3},
+           {"no separator line", h + players_of(), {{Kind::kNoSeparator, "2"}}, 12},
+           {"a title line", "Oakfield\n" + h + sep + players_of(), {{Kind::kTitleLines, "1"}}, 12},
+           {"a title line above a heading of three keys on line 6",
+            "Oakfield\n\nSeason\n\nx\nName Nat Gls\n---\nAnn eng 3\n",
+            {{Kind::kTitleLines, "1-5"}},
+            3},
+           {"a totals row of sums only, its text cells empty",
+            h + sep + players_of() + totals,
+            {{Kind::kSummaryRow, "6"}},
+            12},
+           {"a totals row named, below a blank line 1",
+            "\n" + h + sep + players_of() + row_of("Total", "-", 12),
+            {{Kind::kTitleLines, "1"}, {Kind::kSummaryRow, "7"}},
+            12},
+           {"a total and an average named",
+            h + sep + players_of() + row_of("Total", "x", 12) + row_of("Average", "", 4),
+            {{Kind::kSummaryRow, "6"}, {Kind::kSummaryRow, "7"}},
+            12},
+           {"a name with spaces", h + sep + spaced, {{Kind::kSpacedCells, "3"}}, 12},
+           {"an empty cell", h + sep + empty, {{Kind::kEmptyCells, "3"}}, 12},
+           {"a heading one letter away",
+            heading_of('\t', "Gols") + sep + players_of(),
+            {{Kind::kHeadingRead, "1"}},
+            12},
+           {"a heading in other letter case",
+            heading_of('\t', "GLS") + sep + players_of(),
+            {{Kind::kHeadingRead, "1"}},
+            12},
+           {"a heading by the statistic's name",
+            heading_of('\t', "Goals") + sep + players_of(),
+            {{Kind::kHeadingRead, "1"}},
+            12},
+           {"commas",
+            heading_of(',') + players_of(','),
+            {{Kind::kCellSplit, "1"}, {Kind::kNoSeparator, "2"}},
+            12},
+           {"semicolons and quotes",
+            "\"Name\";\"Nat\";\"Gls\"\n\"Lee; Ann\";\"eng\";3\n\"Bo\";\"swe\";4\n",
+            {{Kind::kCellSplit, "1"}, {Kind::kNoSeparator, "2"}},
+            7},
+       }) {
+    const Compared compared = compare(c.text);
+    EXPECT_EQ(compared.found, c.found) << c.what;
+    EXPECT_EQ(compared.meant[kGoals], c.goals) << c.what;
+    EXPECT_EQ(compared.mended, compared.meant) << c.what;
+    EXPECT_TRUE(compared.can_mend) << c.what;
+    if (c.found.empty()) {
+      EXPECT_EQ(compared.read, compared.meant) << c.what;
+    }
+  }
+}
+
+TEST(SheetFindings, WhatFollowsFromACauseStandsUnderIt) {
+  // The program reads "Lee" as Nat and each later value a column right: its checks find the
+  // values against the names, which follow from the spaces.
+  const std::string spaced =
+      heading_of() + "----\n" + row_of("Ann Lee", "eng", 3) + row_of("Bo Ek", "swe", 4);
+  const Compared compared = compare(spaced);
+  ASSERT_EQ(compared.findings.size(), 1U);
+  EXPECT_EQ(compared.findings[0].text, "Ann Lee");
+  EXPECT_GT(compared.findings[0].effects, 0);
+  EXPECT_TRUE(compared.checks.empty());
+  // A heading's letter case is the heading's finding; the other names that are no key stay.
+  const Compared cased = compare(heading_of('\t', "GLS").insert(0, "Club\t") + "----\n" + "Oak\t" +
+                                 row_of("Ann", "eng", 3));
+  ASSERT_EQ(cased.findings.size(), 1U);
+  EXPECT_EQ(cased.findings[0].key, find_column("Gls"));
+  EXPECT_EQ(cased.findings[0].count, SheetHeading::kOtherCase);
+  ASSERT_EQ(cased.checks.size(), 1U);
+  EXPECT_EQ(cased.checks[0].kind, RosterFinding::kUnknownName);
+}
+
+TEST(SheetFindings, WhereNoMendMakesItSo) {
+  std::string many = heading_of() + "----\n";
+  for (int k = 0; k < kMaxPlayers + 2; ++k) many += row_of("P" + std::to_string(k), "eng", 1);
+  const Compared past = compare(many);
+  ASSERT_EQ(past.findings.size(), 1U);
+  EXPECT_EQ(past.findings[0].kind, Kind::kPastPlayers);
+  EXPECT_EQ(past.findings[0].count, kMaxPlayers + 2);
+  EXPECT_EQ(lines_of(past.findings[0].lines, past.findings[0].more), "54-55");
+  EXPECT_FALSE(past.can_mend);
+  const Compared twice = compare(heading_of() + players_of() + heading_of() + players_of());
+  EXPECT_EQ(twice.found, (Found{{Kind::kNoSeparator, "2"}, {Kind::kTwoHeadings, "5"}}));
+  EXPECT_FALSE(twice.can_mend);
+}
+
+TEST(SheetFindings, BoundedWhateverTheRoster) {
+  // Every other row has an empty cell: the finding lists kFindingRuns runs and counts the rest.
+  std::string text = heading_of() + "----\n";
+  std::string gap = row_of("Ann", "eng", 3);
+  gap.replace(gap.find("\t21\t"), 4, "\t\t");
+  for (int k = 0; k < 25; ++k) text += gap + row_of("Bo", "swe", 4);
+  const Compared compared = compare(text);
+  ASSERT_EQ(compared.findings.size(), 1U);
+  EXPECT_EQ(compared.findings[0].lines.size(), kFindingRuns);
+  EXPECT_EQ(compared.findings[0].more, 25 - static_cast<int>(kFindingRuns));
+}
+
+// The places where the program checks part from what they say, read by the sheet's reading.
+TEST(SheetFindings, WhereTheProgramChecksFallShort) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Found found;
+  };
+  std::string doubled = heading_of();
+  doubled.insert(doubled.find("Sus"), "Name\t");
+  for (const Case& c : std::vector<Case>{
+           {"a title above a heading of fewer than ten keys",
+            "Oakfield\nName Nat Gls Ass\n---\nAnn eng 3 1\n",
+            {{Kind::kTitleLines, "1"}}},
+           {"a blank line 1 and a last row named Total",
+            "\n" + heading_of() + "----\n" + players_of() + row_of("Total", "all", 12),
+            {{Kind::kTitleLines, "1"}, {Kind::kSummaryRow, "7"}}},
+           {"Name doubled, a short last row named Total",
+            doubled + "----\n" + players_of() + row_of("Total", "all", 12),
+            {{Kind::kSummaryRow, "6"}}},
+           {"a file of white space with CRs", " \r\r \t", {}},
+           {"a total in capitals of another script",
+            heading_of() + "----\n" + players_of() + row_of("YHTEENS\xc3\x84", "x", 12),
+            {{Kind::kSummaryRow, "6"}}},
+       }) {
+    EXPECT_EQ(compare(c.text).found, c.found) << c.what;
+  }
+  std::FILE* stream = testing::stream_of(" \r\r \t");
+  const std::vector<RosterFinding> blank = check_roster(stream, kAllColumns);
+  (void)std::fclose(stream);
+  ASSERT_EQ(blank.size(), 1U);
+  EXPECT_EQ(blank[0].detail.find("CR alone"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -37,6 +40,25 @@ const std::array<Statistic, kStatisticCount> kStatistics = {{
     {"\n24 - Ability Points (1AB only)", Addend::kFields, {&P::abl}},
     {"\n25 - Fit and Eligible players", Addend::kFitAndEligible, {&P::inj, &P::sus}},
 }};
+
+std::span<const KeyName> key_names() {
+  // The menu's own misspelling is kept beside the right one, which a sheet more likely holds.
+  static constexpr std::array<KeyName, 4> kMore = {
+      {{"Aggressions", "Ag"}, {"Player", "Name"}, {"Nationality", "Nat"}, {"Minutes", "Min"}}};
+  static const std::vector<KeyName> names = [] {
+    std::vector<KeyName> all(kMore.begin(), kMore.end());
+    for (const Statistic& statistic : kStatistics) {
+      if (statistic.addend != Addend::kFields || statistic.fields[1] != nullptr) continue;
+      const std::string_view line = statistic.menu_line;
+      const std::string_view name = line.substr(line.find(" - ") + 3);
+      for (const RosterColumn& column : kRosterColumns) {
+        if (column.number == statistic.fields[0]) all.push_back({name, column.key});
+      }
+    }
+    return all;
+  }();
+  return names;
+}
 
 int read_statistic(std::FILE* in) {
   int c = 0;

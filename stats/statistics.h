@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "roster/roster.h"
+#include "roster/sheet.h"
 
 namespace quorvel {
 
@@ -27,6 +29,10 @@ struct Statistic {
 
 // Statistic number k is kStatistics[k - 1].
 extern const std::array<Statistic, kStatisticCount> kStatistics;
+
+// Returns the names by which a sheet's heading may name a column besides its key: the menu's
+// name of each statistic that reads that column alone ("Goals" for Gls), and a few more.
+std::span<const KeyName> key_names();
 
 // Reads one integer from in as a menu answer and returns it when it is 1..kStatisticCount, else 0.
 // Leading white space is skipped; the bytes after the number stay unread.
