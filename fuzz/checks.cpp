@@ -135,6 +135,15 @@ std::string utf16_model(std::string_view units, bool big) {
   return text;
 }
 
+// The program's reading of bytes into table, with each player's line; returns the players.
+int read_of(std::string_view bytes, PlayerTable& table, PlayerLines& lines) {
+  std::FILE* stream = stream_of(bytes);
+  if (stream == nullptr) return 0;
+  const int n = read_roster(stream, table, kMaxPlayers, kAllColumns, nullptr, nullptr, &lines);
+  (void)std::fclose(stream);
+  return n;
+}
+
 // The sheet's reading of bytes stays within its bounds: its rows below the heading row, in
 // order, each within kSheetCells cells of kSheetCell bytes, and every heading's key a column.
 std::string check_sheet(std::string_view bytes) {
@@ -165,6 +174,72 @@ std::string check_sheet(std::string_view bytes) {
       players.lines.size() + players.summaries.size() > sheet.rows.size() ||
       !std::is_sorted(players.lines.begin(), players.lines.end())) {
     return "the sheet's players are not its rows";
+  }
+  // Its findings stay within their bounds, and a mended roster reads as the sheet means it.
+  static PlayerTable program{};
+  static PlayerLines lines{};
+  std::FILE* stream = stream_of(bytes);
+  if (stream == nullptr) return {};
+  std::vector<RosterFinding> checks = check_roster(stream, kAllColumns);
+  (void)std::fclose(stream);
+  const int n = read_of(bytes, program, lines);
+  const std::vector<SheetFinding> findings =
+      sheet_findings(sheet, players, {program, lines, n}, checks);
+  for (const SheetFinding& finding : findings) {
+    if (finding.lines.empty() || finding.lines.size() > kFindingRuns ||
+        finding.columns.size() > kFindingColumns || finding.text.size() > kFindingText) {
+      return "a finding of the sheet is out of its bounds";
+    }
+  }
+  if (sheet.heading_line > 0 && can_mend(findings)) {
+    static PlayerTable mended{};
+    const int m = read_of(mended_roster(sheet, players, table), mended, lines);
+    for (int k = 1; k <= kStatisticCount; ++k) {
+      if (sum_statistic(mended, m, k) != sum_statistic(table, players.count, k)) {
+        return "the mended roster sums statistic " + std::to_string(k) +
+               " otherwise than its sheet";
+      }
+    }
+  }
+  return {};
+}
+
+// A roster that the program reads as its sheet means it, made of the input's bytes: keys, a
+// separator, players of names and numbers; it has no finding of the sheet's.
+std::string check_plain_sheet(std::string_view bytes) {
+  constexpr std::size_t kValues = 20;
+  std::string text = "Name Nat";
+  for (std::size_t k = 2; k < 2 + kValues; ++k) text += " " + std::string(kRosterColumns[k].key);
+  text += "\n---\n";
+  const std::size_t rows = std::min<std::size_t>(bytes.size() / kValues, kMaxPlayers);
+  for (std::size_t r = 0; r < rows; ++r) {
+    text += "P" + std::to_string(r) + " eng";
+    for (std::size_t k = 0; k < kValues; ++k) {
+      text += " " + std::to_string(50 + static_cast<unsigned char>(bytes[r * kValues + k]) % 50);
+    }
+    text += "\n";
+  }
+  static PlayerTable program{};
+  static PlayerLines lines{};
+  static PlayerTable meant{};
+  const int n = read_of(text, program, lines);
+  const Sheet sheet = read_sheet(text, key_names());
+  const SheetPlayers players = sheet_players(sheet, meant);
+  std::vector<RosterFinding> checks;
+  // A player's values from 50 up are never the total of two or more others; they may be their
+  // average, which makes the row a summary row, as a sheet's reading must take it.
+  const std::vector<SheetFinding> findings =
+      sheet_findings(sheet, players, {program, lines, n}, checks);
+  const bool averages = std::all_of(players.summaries.begin(), players.summaries.end(),
+                                    [](auto s) { return s.second == Summary::kAverage; });
+  if (!averages || (players.summaries.empty() && !findings.empty())) {
+    return "a roster read as its sheet has a finding of the sheet's";
+  }
+  if (!players.summaries.empty()) return {};
+  for (int k = 1; k <= kStatisticCount; ++k) {
+    if (sum_statistic(program, n, k) != sum_statistic(meant, players.count, k)) {
+      return "a roster read as its sheet sums statistic " + std::to_string(k) + " otherwise";
+    }
   }
   return {};
 }
@@ -249,6 +324,7 @@ std::string check_roster(const std::uint8_t* data, std::size_t size) {
 
   if (std::string problem = check_utf16(bytes); !problem.empty()) return problem;
   if (std::string problem = check_sheet(bytes); !problem.empty()) return problem;
+  if (std::string problem = check_plain_sheet(bytes); !problem.empty()) return problem;
 
   std::string crlf;
   for (const char c : bytes) {

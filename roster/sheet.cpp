@@ -258,9 +258,10 @@ struct Values {
   std::vector<std::vector<std::int64_t>> rows;
 };
 
-// Finds among the rows in rows the summary rows by their numbers: a row whose values are, in
-// kSummaryColumns headings of numbers, the total of the other rows (each more than their largest
-// value) or the rounded average of at least two others (in headings whose values vary).
+// Finds among the rows in rows the summary rows by their numbers: a row whose values are the
+// total of the other rows (each more than their largest value), or their average rounded or cut
+// to a whole number (where they vary), in kSummaryColumns headings of numbers and in most of
+// those where it could be: a player's values are so in a few headings by chance.
 void find_summaries_by_numbers(const Values& values, std::vector<Summary>& kinds) {
   const std::size_t columns = values.columns.size();
   for (const Summary kind : {Summary::kTotal, Summary::kAverage}) {
@@ -276,6 +277,7 @@ void find_summaries_by_numbers(const Values& values, std::vector<Summary>& kinds
       if (kinds[r] != Summary::kNone || players < 3) continue;
       const std::vector<std::int64_t>& row = values.rows[r];
       int matching = 0;
+      int varying = 0;
       for (std::size_t k = 0; k < columns; ++k) {
         const std::int64_t rest = sums[k] - row[k];
         std::int64_t least = std::numeric_limits<std::int64_t>::max();
@@ -286,15 +288,18 @@ void find_summaries_by_numbers(const Values& values, std::vector<Summary>& kinds
           most = std::max(most, values.rows[o][k]);
         }
         const auto others = static_cast<std::int64_t>(players - 1);
-        // Half up, as a spreadsheet rounds.
-        const std::int64_t average =
+        // Half up, as a spreadsheet rounds; or cut, as the program reads "4.67".
+        const std::int64_t rounded =
             rest >= 0 ? (2 * rest + others) / (2 * others) : -((-2 * rest + others) / (2 * others));
+        const std::int64_t cut = rest / others;
+        // A column counts where a row could be its total or average at all.
+        varying += (kind == Summary::kTotal ? rest > most : least < most) ? 1 : 0;
         if (kind == Summary::kTotal ? row[k] == rest && rest > most
-                                    : row[k] == average && least < most) {
+                                    : (row[k] == rounded || row[k] == cut) && least < most) {
           ++matching;
         }
       }
-      if (matching >= kSummaryColumns) found[r] = kind;
+      if (matching >= kSummaryColumns && 4 * matching >= 3 * varying) found[r] = kind;
     }
     kinds = found;
   }

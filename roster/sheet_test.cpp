@@ -230,7 +230,7 @@ TEST(SummaryWord, InTheLeaguesLanguages) {
 
 // A roster compared as the program reads it and as its sheet means it.
 struct Compared {
-  std::vector<std::pair<SheetFinding::Kind, std::string>> found;  // kind and lines
+  std::vector<std::pair<int, std::string>> found;  // kind and lines
   std::vector<SheetFinding> findings;
   std::vector<RosterFinding> checks;  // the program checks' findings left standing
   std::array<std::int64_t, kStatisticCount> meant{};
@@ -308,7 +308,7 @@ std::string players_of(char tab = '\t') {
 }
 
 using Kind = SheetFinding::Kind;
-using Found = std::vector<std::pair<Kind, std::string>>;
+using Found = std::vector<std::pair<int, std::string>>;
 constexpr std::size_t kGoals = 17;  // statistic 18
 
 // Each cause named once with its lines, the goals as the sheet means them, and a mended roster
@@ -466,6 +466,52 @@ TEST(SheetFindings, WhereTheProgramChecksFallShort) {
   (void)std::fclose(stream);
   ASSERT_EQ(blank.size(), 1U);
   EXPECT_EQ(blank[0].detail.find("CR alone"), std::string::npos);
+}
+
+// Reads a file of the sheet exports kept beside the tests, which the tests run from.
+std::string export_of(const std::string& name) {
+  std::FILE* file = std::fopen(("tests/fixtures/sheets/" + name).c_str(), "rb");
+  EXPECT_NE(file, nullptr) << name;
+  std::string bytes;
+  if (file == nullptr) return bytes;
+  for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<char>(c));
+  (void)std::fclose(file);
+  return bytes;
+}
+
+// Exports that a spreadsheet program made (see make_exports.py there): each read as its sheet
+// means it, its causes found, and its mended roster read by the program as the sheet means it.
+TEST(SheetFindings, OfRealExports) {
+  struct Case {
+    const char* file;
+    int players;
+    std::int64_t goals;
+    Found found;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"tab_title_totals.txt", 12, 67, {{Kind::kTitleLines, "1"}, {Kind::kSummaryRow, "15"}}},
+           {"comma_typo.csv",
+            14,
+            91,
+            {{Kind::kCellSplit, "1"}, {Kind::kHeadingRead, "1"}, {Kind::kNoSeparator, "2"}}},
+           {"semicolon_named.csv", 11, 64, {{Kind::kCellSplit, "1"}, {Kind::kNoSeparator, "2"}}},
+           {"unicode_spaces.txt",
+            13,
+            84,
+            {{Kind::kNoSeparator, "2"}, {Kind::kSpacedCells, "2-14"}}},
+           {"order_empty.txt",
+            15,
+            78,
+            {{Kind::kNoSeparator, "2"}, {Kind::kEmptyCells, "3-4,6-7,9-10,12-13,15-16"}}},
+           {"top_totals.txt", 10, 45, {{Kind::kSummaryRow, "3"}}},
+           {"space_team_total.txt", 12, 79, {{Kind::kNoSeparator, "2"}, {Kind::kSummaryRow, "14"}}},
+       }) {
+    const Compared compared = compare(export_of(c.file));
+    EXPECT_EQ(compared.meant[0], c.players) << c.file;
+    EXPECT_EQ(compared.meant[kGoals], c.goals) << c.file;
+    EXPECT_EQ(compared.found, c.found) << c.file;
+    EXPECT_EQ(compared.mended, compared.meant) << c.file;
+  }
 }
 
 }  // namespace
