@@ -390,19 +390,31 @@ SheetCheck check_sheet(std::string_view bytes, ColumnSet numbers,
   return check;
 }
 
-// A sheet's finding as the page reads it: "s<kind> <count> <key> <effects> <columns> <text>".
+// A sheet's finding as the page reads it: "s<kind> <count> <key> <effects> <columns> <text>",
+// the key by its name or "-", the columns as "2,5" or "-", and after the text the headings of
+// the columns, each after a kFieldMark; neither the text nor a heading holds a line break or
+// the mark.
+constexpr char kFieldMark = '\x1e';
+
 std::string sheet_finding_line(const SheetFinding& finding) {
+  const auto plain = [](std::string text) {
+    for (char& c : text) {
+      if (c == '\n' || c == '\r' || c == kFieldMark) c = ' ';
+    }
+    return text;
+  };
   std::string columns;
   for (const int column : finding.columns) {
     columns += (columns.empty() ? "" : ",") + std::to_string(column);
   }
-  std::string text = finding.text;
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return "s" + std::to_string(finding.kind) + " " + std::to_string(finding.count) + " " +
-         std::to_string(finding.key) + " " + std::to_string(finding.effects) + " " +
-         (columns.empty() ? "-" : columns) + " " + text;
+  std::string line =
+      "s" + std::to_string(finding.kind) + " " + std::to_string(finding.count) + " " +
+      (finding.key >= 0 ? std::string(kRosterColumns[static_cast<std::size_t>(finding.key)].key)
+                        : std::string("-")) +
+      " " + std::to_string(finding.effects) + " " + (columns.empty() ? "-" : columns) + " " +
+      plain(finding.text);
+  for (const std::string& heading : finding.headings) line += kFieldMark + plain(heading);
+  return line;
 }
 
 }  // namespace
@@ -451,6 +463,66 @@ int check_rosters() {
       },
       [](const std::string&, std::size_t) {});
   flush_console();
+  if (unreadable) return kUnreadable;
+  return status == 0 ? 0 : 1;
+}
+
+namespace {
+
+// Writes bytes to out as one chunk of a record of mend_league's.
+void write_chunk(std::FILE* out, std::string_view bytes) {
+  if (bytes.empty()) return;
+  const std::string count = std::to_string(bytes.size()) + "\n";
+  (void)std::fwrite(count.data(), 1, count.size(), out);
+  (void)std::fwrite(bytes.data(), 1, bytes.size(), out);
+}
+
+}  // namespace
+
+int mend_league(const char* out_name) {
+  std::FILE* out = open_text(out_name, "w");
+  if (out == nullptr) return 1;
+  const ColumnSet numbers = statistics_columns();
+  bool unreadable = false;
+  std::set<std::string> done;
+  std::string bytes;
+  static PlayerTable meant{};
+  const int status = for_each_name(
+      [&](const std::string& token, std::FILE* roster) {
+        if (roster == nullptr || unreadable || !done.insert(token).second) return;
+        const std::string path = page_path(token);
+        if (path.empty()) return;
+        (void)std::setvbuf(roster, nullptr, _IONBF, 0);
+        unreadable = !read_head(roster, bytes);
+        if (unreadable) return;
+        std::vector<RosterFinding> checks;
+        Sheet sheet;
+        SheetPlayers players;
+        const SheetCheck check = bytes.size() <= kSheetBytes
+                                     ? check_sheet(bytes, numbers, checks, &sheet, &players, &meant)
+                                     : SheetCheck{};
+        const bool mend = !check.findings.empty() && can_mend(check.findings);
+        const char kind = mend ? '1' : check.findings.empty() ? '0' : '2';
+        const std::string head = std::string(1, kind) + " " + path + "\n";
+        (void)std::fwrite(head.data(), 1, head.size(), out);
+        if (mend) {
+          write_chunk(out, mended_roster(sheet, players, meant));
+        } else {
+          // A roster kept as it is goes whole, however long, a chunk at a time.
+          write_chunk(out, bytes);
+          if (bytes.size() > kSheetBytes) {
+            bytes.resize(kSheetBytes);
+            for (std::size_t got = kSheetBytes; got == kSheetBytes;) {
+              got = std::fread(bytes.data(), 1, bytes.size(), roster);
+              write_chunk(out, std::string_view(bytes).substr(0, got));
+            }
+          }
+          unreadable = std::ferror(roster) != 0;
+        }
+        (void)std::fputs("0\n", out);
+      },
+      [](const std::string&, std::size_t) {});
+  (void)std::fclose(out);
   if (unreadable) return kUnreadable;
   return status == 0 ? 0 : 1;
 }

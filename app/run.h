@@ -35,6 +35,15 @@ int list_statistic_columns();
 // Returns 0, 2 when it stopped so, or 1 when the list cannot be opened or read to its end.
 int check_rosters();
 
+// Writes to out_name, for each roster of a name in "teams.dir" that opens, each once as
+// check_rosters reads them, a record "<kind> <path>\n", its path in the league folder as a file
+// of the page is named, then its bytes in chunks "<count>\n<bytes>" and "0\n": kind 1 for a
+// roster mended so that the program reads it as its sheet means it, 0 for one that the program
+// reads so as it is, 2 for one that no mend makes so, each of those two as it is. Stops at a
+// roster whose reading fails. Returns 0, 2 when it stopped so, or 1 when the list cannot be
+// opened or read to its end.
+int mend_league(const char* out_name);
+
 // Opens, unread, the roster of every name in "teams.dir", as the run reads the names; writes to
 // standard output a line "<index> <length> <name>" for each name that opens nothing, counting
 // from 0, with its length in bytes and as much of it as is held, then the number of names.

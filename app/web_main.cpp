@@ -2,8 +2,9 @@
 // which also writes the table of every statistic to FILE and its players to PLAYERS; with
 // "--roster-lines INDEX STATISTIC NAME" how the reader takes the roster of the name that the file
 // NAME holds, which a run read as the list's INDEX-th;
-// with "--survey-teams" the names in the team list that open nothing and the number of names, each
-// name's roster opened unread; with
+// with "--mend-league FILE" every roster, mended where a mend makes the program read it as
+// its sheet means it, to FILE; with "--survey-teams" the names in the team list that open nothing
+// and the number of names, each name's roster opened unread; with
 // "--statistic-columns" the columns that each statistic reads; with "--check-rosters" what may
 // make each roster's sums wrong.
 #include <charconv>
@@ -38,6 +39,9 @@ int run_as_asked(int argc, char** argv) {
     for (int c; (c = std::fgetc(file)) != EOF;) name.push_back(static_cast<char>(c));
     (void)std::fclose(file);
     return quorvel::show_roster(at, name, k);
+  }
+  if (argc == 3 && std::string_view(argv[1]) == "--mend-league") {
+    return quorvel::mend_league(argv[2]);
   }
   if (argc == 2 && std::string_view(argv[1]) == "--survey-teams") return quorvel::survey_teams();
   if (argc == 2 && std::string_view(argv[1]) == "--check-rosters") return quorvel::check_rosters();

@@ -500,14 +500,6 @@ void note_line(SheetFinding& finding, int line) {
   }
 }
 
-void note_column(SheetFinding& finding, std::size_t at) {
-  const int column = static_cast<int>(at) + 1;
-  if (finding.columns.size() < kFindingColumns &&
-      std::find(finding.columns.begin(), finding.columns.end(), column) == finding.columns.end()) {
-    finding.columns.push_back(column);
-  }
-}
-
 // A text as a finding quotes it: at most kFindingText bytes, cut before a character's end.
 std::string quoted_text(std::string_view text) {
   std::size_t size = std::min(text.size(), kFindingText);
@@ -515,6 +507,17 @@ std::string quoted_text(std::string_view text) {
     while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0U) == 0x80U) --size;
   }
   return std::string(text.substr(0, size));
+}
+
+// Adds the sheet's column at (from 0) to a finding's, with its heading.
+void note_column(SheetFinding& finding, std::size_t at, const Sheet& sheet) {
+  const int column = static_cast<int>(at) + 1;
+  if (finding.columns.size() < kFindingColumns &&
+      std::find(finding.columns.begin(), finding.columns.end(), column) == finding.columns.end()) {
+    finding.columns.push_back(column);
+    finding.headings.push_back(at < sheet.headings.size() ? quoted_text(sheet.headings[at].text)
+                                                          : std::string());
+  }
 }
 
 bool holds_white_space(std::string_view cell) {
@@ -533,7 +536,7 @@ struct Found {
       if (f.kind == kind && f.key == key) return f;
     }
     lines.emplace_back();
-    return findings.emplace_back(SheetFinding{kind, {}, 0, 0, key, {}, {}, 0});
+    return findings.emplace_back(SheetFinding{kind, {}, 0, 0, key, {}, {}, {}, 0});
   }
   void note(SheetFinding& finding, int line) {
     note_line(finding, line);
@@ -572,12 +575,12 @@ std::vector<SheetFinding> sheet_findings(const Sheet& sheet, const SheetPlayers&
       F& read = found.at(F::kHeadingRead, heading.key);
       read.count = heading.read;
       read.text = quoted_text(heading.text);
-      note_column(read, h);
+      note_column(read, h, sheet);
       found.note(read, sheet.heading_line);
     }
     if (h >= static_cast<std::size_t>(kMaxColumns)) {
       F& past = found.at(F::kPastColumns);
-      note_column(past, h);
+      note_column(past, h, sheet);
       found.note(past, sheet.heading_line);
     }
   }
@@ -588,7 +591,7 @@ std::vector<SheetFinding> sheet_findings(const Sheet& sheet, const SheetPlayers&
       if (!holds_white_space(sheet.headings[h].text)) continue;
       F& spaced = found.at(F::kSpacedCells);
       if (spaced.text.empty()) spaced.text = quoted_text(sheet.headings[h].text);
-      note_column(spaced, h);
+      note_column(spaced, h, sheet);
       found.note(spaced, sheet.heading_line);
     }
   }
@@ -602,6 +605,15 @@ std::vector<SheetFinding> sheet_findings(const Sheet& sheet, const SheetPlayers&
     F& summary = found.at(F::kSummaryRow, static_cast<int>(kind));
     summary.count = static_cast<int>(kind);
     found.note(summary, line);
+    // Its empty cells, where a tab splits them, move its later values a column left.
+    const auto row = std::find_if(sheet.rows.begin(), sheet.rows.end(),
+                                  [at = line](const SheetRow& r) { return r.line == at; });
+    if (sheet.split != CellSplit::kTab || row == sheet.rows.end()) continue;
+    std::size_t last = row->cells.size();
+    while (last > 0 && row->cells[last - 1].empty()) --last;
+    for (std::size_t h = 0; h < last; ++h) {
+      if (row->cells[h].empty()) note_column(summary, h, sheet);
+    }
   }
   std::size_t slot = 0;
   for (const SheetRow& row : sheet.rows) {
@@ -615,7 +627,7 @@ std::vector<SheetFinding> sheet_findings(const Sheet& sheet, const SheetPlayers&
       if (!holds_white_space(row.cells[h])) continue;
       F& spaced = found.at(F::kSpacedCells);
       if (spaced.text.empty()) spaced.text = quoted_text(row.cells[h]);
-      note_column(spaced, h);
+      note_column(spaced, h, sheet);
       found.note(spaced, row.line);
       spaced_row = true;
     }
@@ -628,7 +640,7 @@ std::vector<SheetFinding> sheet_findings(const Sheet& sheet, const SheetPlayers&
     for (std::size_t h = 0; h < row.cells.size() && h < sheet.headings.size(); ++h) {
       if (!row.cells[h].empty() || (read && h >= last)) continue;
       F& empty = found.at(F::kEmptyCells);
-      note_column(empty, h);
+      note_column(empty, h, sheet);
       found.note(empty, row.line);
     }
   }

@@ -128,10 +128,11 @@ struct SheetFinding {
   std::vector<std::pair<int, int>> lines;  // runs of lines, first to last, at most kFindingRuns
   int more = 0;                            // lines past those runs
   int count = 0;
-  int key = -1;              // the key that it is of, an index in kRosterColumns, or -1
-  std::vector<int> columns;  // columns of the sheet, from 1, at most kFindingColumns
-  std::string text;          // as written in the sheet, at most kFindingText bytes
-  int effects = 0;           // the program checks' findings on its lines, which follow from it
+  int key = -1;                       // the key that it is of, an index in kRosterColumns, or -1
+  std::vector<int> columns;           // columns of the sheet, from 1, at most kFindingColumns
+  std::vector<std::string> headings;  // the headings of those columns, as quoted
+  std::string text;                   // as written in the sheet, at most kFindingText bytes
+  int effects = 0;  // the program checks' findings on its lines, which follow from it
 };
 
 // Columns that a finding names and bytes that it quotes, at most.

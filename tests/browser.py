@@ -549,8 +549,10 @@ def check_league_table(page, work, failures, name, files):
                 found[team] = found.get(team, 0) + 1
     saved = page.save("save-csv", "quorvel-league.csv")
     rows = list(csv.reader(io.StringIO(saved.decode("utf-8-sig"))))
-    with_missing = [row + [keys, str(found.get(row[0], 0))] for row, keys in zip(want, missing)]
-    if rows != [["Team"] + statistic_names + ["Columns missing", "Findings"]] + with_missing:
+    # These leagues' rosters are read by the program as their sheets mean them.
+    with_missing = [row + [keys, str(found.get(row[0], 0)), ""] for row, keys in zip(want, missing)]
+    if rows != [["Team"] + statistic_names + ["Columns missing", "Findings", "Sheet's sums"]] \
+            + with_missing:
         failures.append(f"{where}: the CSV holds {rows[:2]}")
     # Sorted by goals, most first, ties in list order; then scrolled to its end.
     by_goals = sorted(want, key=lambda row: -int(row[18]))
@@ -1868,13 +1870,15 @@ def check_exports(page, work, failures):
     page.run(kinds, "25")
     checked()
     lists = js("return [...document.querySelectorAll('#findings h3')].map((h) => [h.textContent,"
-               " [...h.nextElementSibling.children].map((li) => li.textContent)])")
+               " [...h.nextElementSibling.children].filter((li) => !li.matches('.sheet-sum'))"
+               ".map((li) => li.textContent)])")
     found = {title: items for title, items in lists}
     wrong = [words(i) for i in found.get("What may make the sums wrong", [])]
     ignored = [words(i) for i in found.get("Columns the program does not read", [])]
-    for start in ("nosep.txt, line 2: the program skips line 2 as the separator line",
-                  "wide.txt, line 1: Sus: column 32, past the 31 that the program reads",
-                  "sheet.txt, line 1: the values are separated by commas",
+    for start in ("nosep.txt, line 2: the sheet's first player stands on line 2, which the "
+                  "program skips as the separator line",
+                  "wide.txt, line 1: Sus stands past the 31st column",
+                  "sheet.txt, line 1: the sheet's cells are separated by commas",
                   "empty.txt, line 1: the file is empty",
                   "header.txt, line 1: no player is read from this roster",
                   "mac.txt, line 1: the lines end in CR alone"):
@@ -1886,7 +1890,7 @@ def check_exports(page, work, failures):
         if not any(item.startswith(words(start)) for item in ignored):
             problem(f"no finding {start!r} in {ignored}")
     if [i for i in wrong + ignored if i.startswith(("whole.txt", "a.txt"))] or \
-            len([i for i in wrong if i.startswith("sheet.txt")]) != 1:
+            len([i for i in wrong if i.startswith("sheet.txt")]) != 2:
         problem(f"findings where there should be none: {wrong + ignored}")
     said = "6 rosters have rows or columns that may make their sums wrong, and 3 other rosters " \
            "only columns that the program does not read."
@@ -2102,12 +2106,14 @@ def check_what_is_said(page, work, failures):
     page.run(make_folder(os.path.join(work, "said", "exports"), files), "18")
     wait_players(page)
     checked()
-    items = js("return [...document.querySelectorAll('#findings li')].map((li) => li.textContent)")
+    items = js("return [...document.querySelectorAll('#findings li:not(.sheet-sum)')]"
+               ".map((li) => li.textContent)")
     totals_line = len(lines) + 1
-    want = [f"totals.txt, line {totals_line}: line {totals_line} looks like the roster's totals "
-            "row, and the program counts it as a player: delete the row",
-            "title.txt, line 1: line 1 is not the header: the program takes the first line as the "
-            "header, so it reads no column: delete the lines above the header (line 2)",
+    want = [f"totals.txt, line {totals_line}: the sheet's totals row, which the program counts "
+            "as a player: delete the row",
+            "title.txt, line 1: the sheet's headings are on line 2, and the program takes line 1 "
+            "as the header, so it reads no column as the sheet has it: delete the rows above the "
+            "headings",
             "semi.txt, line 1: the header joins names by semicolons in Name;Age, which the program "
             "reads as one name each and so as no column"]
     for start in want:

@@ -3,13 +3,14 @@
 holds the WebAssembly module), the worker's script, and the page's script. Each script is its
 modules one after another, with their imports of each other taken out and their exports made
 plain names, then shrunk by terser (tools/minify, installed from the npm registry at the version
-that its lock file pins when it is missing). The Content-Security-Policy names the hashes of the style and of the one script
+that its lock file pins when it is missing); the worker's also holds fflate's zip (tools/zip). The Content-Security-Policy names the hashes of the style and of the one script
 that runs inline.
 
 usage: make_page.py WEB_FOLDER ENGINE_JS VERSION OUTPUT
 """
 
 import base64
+import gzip
 import hashlib
 import os
 import re
@@ -21,9 +22,9 @@ import shared_module
 web, engine_js, version, output = sys.argv[1:5]
 
 # The modules of each script, each after those it imports.
-WORKER = ("bytes.mjs", "shared.mjs", "engine.mjs", "fields.mjs", "store.mjs", "passes.mjs",
+WORKER = ("bytes.mjs", "shared.mjs", "engine.mjs", "fields.mjs", "store.mjs", "sheet.mjs", "passes.mjs",
           "worker.js")
-PAGE = ("bytes.mjs", "shared.mjs", "console.mjs", "fields.mjs", "guide.mjs", "table.mjs", "notices.mjs",
+PAGE = ("bytes.mjs", "shared.mjs", "console.mjs", "fields.mjs", "sheet.mjs", "guide.mjs", "table.mjs", "notices.mjs",
         "players.mjs", "rows.mjs", "reading.mjs", "channel.mjs", "print.mjs", "page.mjs")
 
 
@@ -77,13 +78,47 @@ def shrunk(text, module):
     return done.stdout.rstrip("\n")
 
 
+ZIP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "zip")
+FFLATE = os.path.join(ZIP, "node_modules", "fflate", "esm", "browser.js")
+
+
+def zip_library():
+    """fflate's streaming zip (tools/zip, installed from the npm registry at the version that
+    its lock file pins when it is missing), as one name of the worker's script: its module's
+    exports made plain names inside a function that gives those the worker uses, so that terser
+    drops the rest."""
+    if not os.path.exists(FFLATE):
+        subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--prefix", ZIP], check=True,
+                       stdout=subprocess.DEVNULL)
+    with open(FFLATE, encoding="utf-8") as f:
+        text = f.read()
+    text = re.sub(r"^export \{[^}]*\};\n", "", text, flags=re.M)
+    text = re.sub(r"^export ", "", text, flags=re.M)
+    with open(os.path.join(ZIP, "node_modules", "fflate", "package.json"), encoding="utf-8") as f:
+        version = re.search(r'"version": "([^"]+)"', f.read()).group(1)
+    return (f"/*! fflate {version}, (c) 2023 Arjun Barrett, MIT License */\n"
+            f"const fflate = (() => {{\n{text}\nreturn {{ Zip, ZipPassThrough }};\n}})();")
+
+
 def digest(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
 
+def packed(glue):
+    """The glue with its WebAssembly module gzipped, which makes it less than half the size: the
+    worker unpacks it with the browser's DecompressionStream (engine.mjs, wasmBytesOf). The
+    same module makes the same bytes, as the gzip header holds no time."""
+    found = re.search(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)", glue)
+    if not found:
+        sys.exit("make_page.py: the glue holds no WebAssembly module")
+    module = gzip.compress(base64.b64decode(found.group(1)), compresslevel=9, mtime=0)
+    return (glue[:found.start()] + "data:application/gzip;base64," + base64.b64encode(module).decode()
+            + glue[found.end():])
+
+
 with open(engine_js, encoding="utf-8") as f:
-    glue = shrunk(f.read(), False)
-worker = shrunk(joined(WORKER), False)
+    glue = packed(shrunk(f.read(), False))
+worker = shrunk(zip_library() + "\n" + joined(WORKER), False)
 page = shrunk(joined(PAGE), True)
 # A text in a script element ends at the first "</script", and "<!--" changes how the rest is
 # parsed; none may hold either.

@@ -2,7 +2,7 @@
 """Writes shared.mjs, the constants that the page's scripts share with the engine, read from the
 engine's own headers, so that the two sides cannot part: the widths that the reader keeps of a
 name and a nationality, its first read, the lines that a roster's layout lists, the bytes that
-quote a token in a finding, the kinds of a finding, of a line that is no player and of where the list names a roster now,
+quote a token in a finding, the kinds of a finding, of a sheet's finding, of a line that is no player and of where the list names a roster now, how a heading, a summary row and a sheet's cells are read,
 and the status of a pass that stopped at a roster it could not read.
 
 usage: shared_module.py SOURCE_ROOT OUTPUT
@@ -25,7 +25,11 @@ CHARACTERS = (("roster/roster.h", "kQuoteStart", "QUOTE_START"),
               ("roster/roster.h", "kQuoteEnd", "QUOTE_END"))
 # The enumerations: the header, the struct that holds "enum Kind" and the page's name.
 KINDS = (("roster/roster.h", "RosterFinding", "FINDING"), ("roster/roster.h", "RosterLine", "LINE"),
-         ("app/run.h", "Listing", "LISTED"))
+         ("app/run.h", "Listing", "LISTED"), ("roster/sheet.h", "SheetFinding", "SHEET"))
+# Enumerations of their own: the header, the pattern that opens them and the page's name.
+ENUMS = (("roster/sheet.h", r"struct SheetHeading {\s*enum Read : [\w:]+ {", "HEADING_READ"),
+         ("roster/sheet.h", r"enum class Summary : [\w:]+ {", "SUMMARY"),
+         ("roster/sheet.h", r"enum class CellSplit : [\w:]+ {", "SPLIT"))
 
 
 def text_of(root, header):
@@ -47,12 +51,14 @@ def character(text, name):
     return int(found.group(1), 16)
 
 
-def kinds(text, struct):
-    """The enumerators of struct's "enum Kind", as camelCase names to their values from 0."""
-    found = re.search(rf"struct {struct} {{\s*enum Kind : [\w:]+ {{(.*?)}};", text, flags=re.S)
+def kinds(text, struct, opening=None):
+    """The enumerators of struct's "enum Kind", or of the enumeration that opening opens, as
+    camelCase names to their values from 0."""
+    opening = opening or rf"struct {struct} {{\s*enum Kind : [\w:]+ {{"
+    found = re.search(rf"{opening}(.*?)}};", text, flags=re.S)
     if not found:
-        sys.exit(f"shared_module.py: no enum Kind in {struct}")
-    names = re.findall(r"^\s*k(\w+),", found.group(1), flags=re.M)
+        sys.exit(f"shared_module.py: no enumeration {struct or opening}")
+    names = re.findall(r"\bk(\w+)\b", re.sub(r"//.*", "", found.group(1)))
     return {name[0].lower() + name[1:]: value for value, name in enumerate(names)}
 
 
@@ -64,6 +70,9 @@ def module(root):
         lines.append(f"export const {page_name} = {character(text_of(root, header), name)};")
     for header, struct, page_name in KINDS:
         values = ", ".join(f"{k}: {v}" for k, v in kinds(text_of(root, header), struct).items())
+        lines.append(f"export const {page_name} = {{ {values} }};")
+    for header, opening, page_name in ENUMS:
+        values = ", ".join(f"{k}: {v}" for k, v in kinds(text_of(root, header), None, opening).items())
         lines.append(f"export const {page_name} = {{ {values} }};")
     return "\n".join(lines) + "\n"
 

@@ -10,7 +10,7 @@ import { LEAGUE, indexPaths, inputOf, runEngine, wasmBytesOf } from './engine.mj
 const require = createRequire(import.meta.url);
 const gluePath = new URL('./quorvel-engine.js', import.meta.url);
 const factory = require(gluePath.pathname);
-const wasm = new WebAssembly.Module(wasmBytesOf(fs.readFileSync(gluePath, 'latin1')));
+const wasm = new WebAssembly.Module(await wasmBytesOf(fs.readFileSync(gluePath, 'latin1')));
 
 // Returns a file on disk as runEngine takes a picked one.
 function fileOnDisk(relative, full, size) {

@@ -11,15 +11,19 @@ export const LEAGUE = '/league';
 export const TABLE = '/tmp/league-table.txt';
 export const PLAYERS = '/tmp/league-players.txt';
 
-// Returns the bytes of the WebAssembly module inlined in the one-file glue. Decoding them here
-// spares the glue a fetch of its data: address, which a page that forbids connections refuses.
-export function wasmBytesOf(glueText) {
-  const found = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(glueText);
+// Returns a promise of the bytes of the WebAssembly module inlined in the one-file glue.
+// Decoding them here spares the glue a fetch of its data: address, which a page that forbids
+// connections refuses.
+export async function wasmBytesOf(glueText) {
+  const found = /data:application\/(octet-stream|gzip);base64,([A-Za-z0-9+/=]+)/.exec(glueText);
   if (!found) throw new Error('the glue holds no WebAssembly module');
-  const text = atob(found[1]);
+  const text = atob(found[2]);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-  return bytes;
+  if (found[1] === 'octet-stream') return bytes;
+  // The page's copy is gzipped, which the browser unpacks.
+  const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(unpacked).arrayBuffer());
 }
 
 // Returns input as the device function that the glue reads standard input through, one byte a

@@ -41,8 +41,24 @@ const FINDING_HELP = {
   unknownName: ['Columns the program does not read', 'A header name that is no key names a column that the program ignores; it changes no sum. Rename it to its key if a statistic should read it.'],
 };
 
+// What each kind of the sheet's findings means, by the kind's name in SHEET: where the program
+// reads a spreadsheet's export otherwise than the sheet means it.
+const SHEET_HELP = {
+  titleLines: ['Rows above the sheet\'s headings', 'A title or a blank row above the headings becomes the program\'s header, so no column is read as the sheet has it. Delete the rows above the headings.'],
+  cellSplit: ['Cells separated by commas or semicolons', 'A CSV export separates its cells by commas or semicolons, which the program reads as part of the values: each line is one long name. Save the sheet as "Text (tab delimited)", or save the mended roster.'],
+  noSeparator: ['No separator line', 'The program skips the line under the header, which is a line of dashes in a roster. A sheet\'s export has none, so its first player is not counted. Insert a row under the headings and type a dash in its first cell.'],
+  summaryRow: ['A totals, average, minimum or maximum row', 'A sheet\'s summary row, found by a word such as Total in any of its cells or by its numbers, holds a value in most columns, so the program counts it as a player. Where its name cells are empty, its values also stand a column left. Delete the row, or move it to a sheet of its own.'],
+  emptyCells: ['Empty cells', 'The program reads no empty cell: the values after one stand a column left, and a row left with fewer than 19 values is skipped. Fill every empty cell of a number column with 0.'],
+  spacedCells: ['Cells that hold spaces', 'The program separates values at spaces too, so a name of two words is two values, and every value after it stands a column right. Join the words with _ (Ann_Lee).'],
+  headingRead: ['A heading that is no key', 'The program finds a column by its key only, in its exact letter case: "Goals", "GLS" or "Gols" is not Gls, so the statistic reads no column and counts the default. Rename the heading to its key, as the table above spells it.'],
+  pastColumns: ['Keys past the 31st column', 'The program reads the first 31 columns of a line. Move the keys a statistic reads to the left, or delete columns that no statistic reads.'],
+  pastPlayers: ['More players than a team holds', `A team holds ${MAX_PLAYERS} players; the rows after the ${MAX_PLAYERS}st are not read, and no mend can change that. Move the other players to a roster of their own.`],
+  twoHeadings: ['Two rows of headings', 'A sheet of two tables, each under its own headings, is one roster to the program, read by the first header. Save each table as a roster of its own.'],
+};
+
 // Returns the id of the help's entry for a finding of kind, or for a mark's words.
 export function helpOf(kind) {
+  if (typeof kind === 'string') return `help-${kind}`;
   const name = Object.keys(FINDING).find((key) => FINDING[key] === kind) ?? 'missing';
   return `help-${name}`;
 }
@@ -97,6 +113,10 @@ export function showGuide(box, { statistics, columns, addends }) {
   for (const [name, [title, text]] of Object.entries(FINDING_HELP)) {
     kinds.append(made('dt', title, `help-${name}`), made('dd', text));
   }
+  const sheets = made('dl');
+  for (const [name, [title, text]] of Object.entries(SHEET_HELP)) {
+    sheets.append(made('dt', title, `help-sheet-${name}`), made('dd', text));
+  }
   kinds.append(made('dt', 'A sum marked "no Gls column in this roster"', 'help-missing'),
     made('dd', 'Where a roster lacks a column that the statistic reads, the program counts that column\'s default for each player (the table above), so the sum is no real one: it gets no rank or bar. Add the column to the roster, under its key.'));
   box.replaceChildren(
@@ -115,5 +135,24 @@ export function showGuide(box, { statistics, columns, addends }) {
       + 'rules; they change no sum. Each kind, and how to mend it in the spreadsheet that the roster '
       + 'comes from:'),
     kinds,
+    made('h3', 'The sheet\'s reading'),
+    made('p', 'A roster saved from a spreadsheet is also read as the sheet means it: its cells '
+      + 'split where the sheet put them (tabs, commas or semicolons, quotes as spreadsheets write '
+      + 'them, a "Unicode text" file too), its headings row found below any title, a heading read '
+      + 'as the key it means ("Goals" or "Gols" as Gls), an empty number cell as 0, a name with '
+      + 'spaces as one name, and its totals, average, minimum and maximum rows set apart, found by '
+      + 'a word (Total, Summe, Média…) or by their numbers. Where that sheet sums a statistic '
+      + 'otherwise than the program, the sums say "147 in the sheet", and the findings name each '
+      + 'cause once with its lines. The program\'s sums stay the sums: quorvel.txt holds them.'),
+    made('p', '"Save the mended league" saves a zip of teams.dir and every roster. Each roster '
+      + 'that the program reads otherwise than its sheet is written anew so that the program reads '
+      + 'it as the sheet means it: the keys as its header, a line of dashes, one player a row, '
+      + 'separated by tabs, an empty number as 0, spaces in a name as _, and no title or summary '
+      + 'rows, in UTF-8. Every other roster is as it was, byte for byte. teams.dir is named so, '
+      + 'and a name it lists that matches a picked file only without its extension gets that '
+      + 'file\'s name. Unzip it into a folder of its own and run the program there. A roster of '
+      + `more than ${MAX_PLAYERS} players, or of two tables, is kept as it was, as no mend can make `
+      + 'the program read it whole.'),
+    sheets,
   );
 }

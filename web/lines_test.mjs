@@ -14,7 +14,7 @@ import { FINDING, LINE, LISTED, NAME_WIDTH, STATISTICS } from './shared.mjs';
 const require = createRequire(import.meta.url);
 const gluePath = new URL('./quorvel-engine.js', import.meta.url);
 const factory = require(gluePath.pathname);
-const wasm = new WebAssembly.Module(wasmBytesOf(fs.readFileSync(gluePath, 'latin1')));
+const wasm = new WebAssembly.Module(await wasmBytesOf(fs.readFileSync(gluePath, 'latin1')));
 const encode = (text) => new TextEncoder().encode(text);
 
 // A name longer than the reader keeps, cut inside its last character (NAME_WIDTH bytes), and a

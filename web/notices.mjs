@@ -3,6 +3,7 @@
 import { counted } from './console.mjs';
 import { listed } from './fields.mjs';
 import { helpLink, helpOf } from './guide.mjs';
+import { sumsDiffer } from './sheet.mjs';
 
 // Appends a notice of text to box; plain, it is no warning.
 export function notice(box, text, plain = false) {
@@ -72,6 +73,22 @@ function meantFile(name, paths, { keys, bares }) {
   };
   return only((i) => keys[i] !== key && bares[i] === bare)
     ?? (bare.slice(bare.lastIndexOf('/') + 1).length >= 3 ? only((i) => oneLetterApart(keys[i], key)) : null);
+}
+
+// Returns the names of the team list that open nothing but match a picked file without its
+// extension, letter case aside, each with that file's name: [[name, file]], as the mended
+// league lists them. paths and survey as checkPicked takes them.
+export function listRenames(paths, survey) {
+  const keys = paths.map((path) => path.toLowerCase());
+  const bares = keys.map(withoutExtension);
+  const renames = [];
+  for (const { name, length } of survey.unmatched ?? []) {
+    if (length > new TextEncoder().encode(name).length) continue;
+    const key = name.replaceAll('\\', '/').toLowerCase();
+    const found = keys.flatMap((k, i) => (k !== key && bares[i] === withoutExtension(key) ? [paths[i]] : []));
+    if (found.length === 1) renames.push([name, found[0]]);
+  }
+  return renames;
 }
 
 // Shows in box what will go wrong with the picked files (paths: their paths in the folder),
@@ -169,11 +186,19 @@ const IGNORED = 3;
 // lines, kind, what} each, what's odd pieces quoted from the roster; rosters: [team, {count,
 // shown}] each; wrong and ignoring count the rosters of each kind; all is every finding as
 // text, to save. Returns each roster's place in the list: the id of its first finding's item.
-export function showFindings(box, list, { findings, count, rosters = [], wrong, ignoring, all }, save) {
+export function showFindings(box, list, { findings, count, rosters = [], wrong, ignoring, all }, save, sheets = {}) {
   list.replaceChildren();
   list.hidden = count === 0;
   const places = new Map();
   if (count === 0) return places;
+  // The rosters whose sheet sums the run's statistic otherwise come first, the largest
+  // difference first, each under words that say so.
+  const { differ = () => null, statistic = 'sum', mend = null } = sheets;
+  const apart = new Map(rosters.map(([team]) => [team, differ(team)]));
+  const gap = (team) => (apart.get(team) ? Math.abs(apart.get(team).sheet - apart.get(team).read) : -1);
+  const order = new Map();
+  findings.forEach(({ team }) => { if (!order.has(team)) order.set(team, order.size); });
+  findings = [...findings].sort((a, b) => gap(b.team) - gap(a.team) || order.get(a.team) - order.get(b.team));
   const has = (many, what) => `${counted(many, 'roster')} ${many === 1 ? 'has' : 'have'} ${what}`;
   const p = notice(box, wrong === 0
     ? `${has(ignoring, 'columns that the program does not read')}, which change no sum. `
@@ -187,6 +212,21 @@ export function showFindings(box, list, { findings, count, rosters = [], wrong, 
   const items = [document.createElement('ul'), document.createElement('ul')];
   const shown = new Map();
   findings.forEach(({ team, lines, kind, what }, at) => {
+    if (findings[at - 1]?.team !== team && apart.get(team)) {
+      const { sheet, read } = apart.get(team);
+      const head = document.createElement('li');
+      head.className = 'sheet-sum';
+      head.textContent = `${named(team)}: ${sumsDiffer(statistic, sheet, read)}. `;
+      if (mend && of.get(team)?.mendable) {
+        const button = document.createElement('button');
+        button.textContent = 'Save the mended roster';
+        button.className = 'mend-roster';
+        button.dataset.team = team;
+        button.onclick = () => mend(team);
+        head.append(button);
+      }
+      items[0].append(head);
+    }
     const item = document.createElement('li');
     item.textContent = `${named(team)}, ${lines.replace(/\d+/g, (n) => Number(n).toLocaleString('en'))}: `
       + `${what.map((piece, k) => (k % 2 ? named(piece) : piece)).join('')}`;
@@ -226,6 +266,14 @@ export function showFindings(box, list, { findings, count, rosters = [], wrong, 
   button.textContent = 'Save the findings';
   button.onclick = () => save(all, 'quorvel-findings.txt', 'text/plain');
   after.append(button);
+  // The league as its sheets mean it, where any roster's sheet has a finding.
+  if (mend && rosters.some(([, roster]) => roster.sheet || roster.mendable !== undefined)) {
+    const whole = document.createElement('button');
+    whole.id = 'save-mended';
+    whole.textContent = 'Save the mended league';
+    whole.onclick = () => mend(null);
+    after.append(' ', whole);
+  }
   list.append(...lists, after);
   return places;
 }

@@ -6,13 +6,14 @@
 import { consoleView, counted } from './console.mjs';
 import { lackedKeys, lackedText, listed, NO_PLAYER_READ, SHOWN_TEAMS } from './fields.mjs';
 import { cell, flagCell, leagueTable, rowsInView, teamCell } from './table.mjs';
-import { checkPicked, failureOf, named, notice, showFindings } from './notices.mjs';
+import { checkPicked, failureOf, listRenames, named, notice, showFindings } from './notices.mjs';
 import { playersTable } from './players.mjs';
 import { teamRows } from './rows.mjs';
 import { listFolder, readingOf, takeFiles } from './reading.mjs';
 import { channelOf, nextId } from './channel.mjs';
 import { helpLink, showGuide } from './guide.mjs';
 import { printOut } from './print.mjs';
+import { inSheet } from './sheet.mjs';
 
 const $ = (id) => document.getElementById(id);
 const glue = $('glue').textContent;
@@ -64,6 +65,18 @@ function flagOf(team) {
   return roster?.wrong > 0 ? roster : null;
 }
 
+// The team's sums of every statistic as its roster's sheet means them, where they differ from
+// the program's in any; null otherwise or before the checks have ended.
+function sheetSumsOf(team) {
+  return run?.flags?.get(run.names[team])?.sheet?.sums ?? null;
+}
+
+// The team's sum of the run's statistic as its sheet means it, where it differs; else null.
+function sheetSumOf(team) {
+  const sum = sheetSumsOf(team)?.[run.statistic - 1];
+  return sum === undefined || sum === run.column[team] ? null : sum;
+}
+
 // What a sum of the team's rests on where its roster lacks a column that the statistic reads.
 function markOf(team) {
   const keys = lackedKeys(run?.lacking[team] ?? '-', engine.columns[run ? run.statistic - 1 : -1] ?? []);
@@ -107,6 +120,7 @@ const table = leagueTable({
   },
   flagOf,
   checked: () => Boolean(run?.flags),
+  sheetOf: sheetSumsOf,
 });
 // Asks the worker for what the run shown shows after its sums (its players, a view of them, its
 // checks); the answer is dropped once another run or pick is shown.
@@ -208,7 +222,14 @@ function sumsRows(names, values, keys) {
     const row = document.createElement('tr');
     const sum = sumOf(i);
     flagCell(teamCell(row, names[i], i, rows.isOpen(i, 'sums'), () => openRows(i, 'sums', shown)), sum.flag);
-    cell(row, String(values[i]), true);
+    const value = cell(row, String(values[i]), true);
+    const sheet = run ? sheetSumOf(i) : null;
+    if (sheet !== null) {
+      const apart = document.createElement('span');
+      apart.className = 'in-sheet';
+      apart.textContent = inSheet(sheet);
+      value.append(' ', apart);
+    }
     cell(row, sum.rank, true);
     if (sum.mark) {
       const mark = cell(row, sum.mark);
@@ -351,6 +372,7 @@ function pickOf(list, { dir = null, folders = [], run: forRun = 0 } = {}) {
       if (pick !== record) return;
       applied(() => {
         record.listFound = checkPicked($('check'), record.paths, survey);
+        record.renames = listRenames(record.paths, survey);
         if (beyondShown(record)) {
           notice($('check'), `teams.dir lists ${counted(record.teams, 'name')}, more than the page can `
             + 'show: "Add it up" sums them all into quorvel.txt, to save, and shows the console, but '
@@ -491,6 +513,27 @@ function showRun(shown, answer) {
   document.body.dataset.status = String(answer.status);
 }
 
+// Saves the league of the run shown as its sheets mean it, as a zip, or team's roster alone
+// (its name as the list gives it), each read as it is now.
+function saveMended(shown, team) {
+  const from = pick;
+  const button = team === null ? $('save-mended') : null;
+  if (button) button.disabled = true;
+  const list = from.list >= 0 ? from.paths[from.list] : 'teams.dir';
+  from.channel.call('mend', { run: shown.id, team, renames: from.renames ?? [], list }).then((answer) => {
+    if (pick !== from || run !== shown) return;
+    if (team === null) save(answer.zip, 'mended-league.zip', 'application/zip');
+    else save(answer.bytes, answer.path.slice(answer.path.lastIndexOf('/') + 1), 'text/plain');
+    document.body.dataset.mended = String(Number(document.body.dataset.mended ?? 0) + 1);
+  }).catch((error) => {
+    if (pick === from && run === shown && !error.superseded && !error.dead) {
+      notice($('notices'), `The mended ${team === null ? 'league' : 'roster'} could not be made (${error.message}).`);
+    }
+  }).finally(() => {
+    if (button) button.disabled = false;
+  });
+}
+
 // The run's players and its roster checks, which follow the sums and the table.
 function askResults(shown) {
   askOfRun('players', {}, (answer) => {
@@ -502,7 +545,19 @@ function askResults(shown) {
     document.body.dataset.players = 'ready';
   });
   askOfRun('checks', {}, async (answer) => {
-    const places = showFindings($('notices'), $('findings'), answer, save);
+    const teams = new Map(shown.names.map((name, i) => [name, i]));
+    const rosters = new Map(answer.rosters);
+    const name = statisticName(shown.statistic);
+    const places = showFindings($('notices'), $('findings'), answer, save, {
+      // A roster's sheet and program sums of the run's statistic, where they differ.
+      differ(team) {
+        const [i, sheet] = [teams.get(team), rosters.get(team)?.sheet?.sums[shown.statistic - 1]];
+        return i === undefined || sheet === undefined || sheet === shown.column[i] ? null
+          : { sheet, read: shown.column[i] };
+      },
+      statistic: name,
+      mend: (team) => saveMended(shown, team),
+    });
     shown.findings = answer.all;
     // The marks follow in tasks of their own, each table apart, so that none holds the page.
     const next = () => new Promise((resume) => { setTimeout(resume, 0); });
@@ -728,7 +783,7 @@ $('print').onclick = async () => {
     const drawn = wanted() && await printOut($('print-out'), {
       league: from.name, statistic: statisticName(shown.statistic), teams: shown.withTable ? shown.names.length : from.teams ?? 0,
       withTable: shown.withTable, names: shown.names, column: shown.column, values: shown.values,
-      sumOf: shown.sumOf, headings: engine.statistics, order: table.order(), players: slice, findings,
+      sumOf: shown.sumOf, sheetSumOf, sheetSumsOf, headings: engine.statistics, order: table.order(), players: slice, findings,
     }, wanted);
     if (!drawn) return;
     document.body.dataset.printed = 'ready';

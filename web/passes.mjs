@@ -6,8 +6,9 @@
 import { join, shownLine, shownStart, wholeCharacters } from './bytes.mjs';
 import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
 import {
-  FINDING, LISTED, NAME_WIDTH, NAT_WIDTH, QUOTE_END, QUOTE_START, STATISTICS,
+  FINDING, LISTED, MAX_PLAYERS, NAME_WIDTH, NAT_WIDTH, QUOTE_END, QUOTE_START, SHEET, SPLIT, STATISTICS,
 } from './shared.mjs';
+import { SHEET_NAMES, sheetWhat } from './sheet.mjs';
 import { byteList, linesOf, playersReader } from './store.mjs';
 import { listed, NO_PLAYER_READ, textName } from './fields.mjs';
 
@@ -251,10 +252,41 @@ export async function runPass(engine, pick, { id, statistic, table }, { ask, wan
   };
 }
 
-// Returns the engine's lines of a finding, "3" or "3-25,30", in words: "lines 3–25 and 30".
+// Returns the engine's lines of a finding, "3", "3-25,30" or "3,5+12", in words: "lines 3–25
+// and 30", "lines 3, 5 and 12 more".
 export function linesNamed(lines) {
-  const runs = lines.split(',').map((run) => run.replace('-', '–'));
-  return `${/[-,]/.test(lines) ? 'lines' : 'line'} ${listed(runs)}`;
+  const [shown, more] = lines.split('+');
+  const runs = shown.split(',').map((run) => run.replace('-', '–'));
+  if (more) runs.push(`${Number(more).toLocaleString('en')} more`);
+  return `${/[-,+]/.test(lines) ? 'lines' : 'line'} ${listed(runs)}`;
+}
+
+// One of the sheet's findings, "<lines> s<kind> <count> <key> <effects> <columns> <text>", and
+// after the text each column's heading after a 0x1e: as findingOf gives one, with its data and
+// its words.
+function sheetFindingOf(at, kind, what) {
+  const lines = shownLine(at);
+  const [count, key, effects, columns, rest] = fields(what, 4);
+  const [text, ...headings] = shownLine(rest).split('\x1e');
+  const finding = {
+    kind: Number(shownLine(kind).slice(1)), count: numberOf(count), key: shownLine(key),
+    effects: numberOf(effects), columns: shownLine(columns) === '-' ? [] : shownLine(columns).split(',').map(Number),
+    headings, text,
+  };
+  return {
+    line: parseInt(lines, 10), lines: linesNamed(lines), runs: lines, kind: `sheet-${SHEET_NAMES[finding.kind]}`,
+    sheet: finding, what: sheetWhat(finding),
+  };
+}
+
+// The lines of a finding's runs, "3-5,9", one by one, at most limit of them.
+function eachLine(runs, limit) {
+  const lines = [];
+  for (const run of runs.split('+')[0].split(',')) {
+    const [first, last = first] = run.split('-').map(Number);
+    for (let line = first; line <= last && lines.length < limit; line++) lines.push(line);
+  }
+  return lines;
 }
 
 // One finding of the engine's, "<lines> <kind> <what>": its first line, its lines in words,
@@ -334,13 +366,34 @@ export function findingsOf(bytes) {
   const rosters = new Map();
   const totals = [];
   const all = [];
+  const sheets = new Map();
   for (const line of linesOf(bytes)) {
     if (line.length === 0) continue;
     const [team, at, kind, what] = fields(line, 3);
-    const finding = { team: shownLine(team), ...findingOf(at, kind, what) };
+    // A roster's sheet sums, where they differ from the program's: "<team> 0 = <mend> <sums>".
+    if (kind[0] === 61) {
+      const [mend, ...sums] = shownLine(what).split(' ').map(Number);
+      sheets.set(shownLine(team), { mendable: mend === 1, sums });
+      continue;
+    }
+    const finding = {
+      team: shownLine(team), ...(kind[0] === 115 ? sheetFindingOf(at, kind, what) : findingOf(at, kind, what)),
+    };
     const roster = rosters.get(finding.team) ?? { count: 0, wrong: 0, shown: 0, mark: '' };
     rosters.set(finding.team, roster);
     roster.count++;
+    if (finding.sheet) {
+      roster.sheet ??= sheets.get(finding.team) ?? null;
+      roster.mendable = roster.sheet?.mendable ?? true;
+      // A roster whose cells commas or semicolons split is marked so, as the program reads
+      // none of its columns.
+      if (finding.sheet.kind === SHEET.cellSplit) {
+        roster.mark = `values separated by ${finding.sheet.count === SPLIT.comma ? 'commas' : 'semicolons'}`;
+      }
+      if (finding.sheet.kind === SHEET.summaryRow) {
+        for (const at of eachLine(finding.runs, MAX_PLAYERS + 1)) totals.push([finding.team, at]);
+      }
+    }
     // Header names that are no key make no sum wrong: their columns are ignored.
     if (finding.kind !== FINDING.unknownName) roster.wrong++;
     const words = finding.what.join('');
@@ -354,9 +407,17 @@ export function findingsOf(bytes) {
     // Each line starts with the name, guarded as the CSVs guard it, for a file opened as a sheet.
     all.push(`${textName(finding.team)}, ${finding.lines}: ${words}\n`);
   }
+  // A roster whose sheet sums otherwise but has no finding of the sheet's is listed with its
+  // sheet's sums all the same.
+  for (const [team, sheet] of sheets) {
+    const roster = rosters.get(team) ?? { count: 0, wrong: 0, shown: 0, mark: '' };
+    roster.sheet = sheet;
+    rosters.set(team, roster);
+  }
   const wrong = [...rosters.values()].filter((roster) => roster.wrong > 0).length;
+  const ignoring = [...rosters.values()].filter((roster) => roster.count > 0 && roster.wrong === 0).length;
   return {
-    findings, count: all.length, rosters: [...rosters], wrong, ignoring: rosters.size - wrong,
+    findings, count: all.length, rosters: [...rosters], wrong, ignoring,
     totals, all: new Blob(all, { type: 'text/plain' }),
   };
 }
@@ -383,6 +444,88 @@ export async function checksPass(engine, pick, run, { ask, wanted }) {
   const result = await engineOutput(engine, picked, ['--check-rosters']);
   return findingsOf(result.output);
 }
+
+// Where the engine writes the mended league.
+const MENDED = '/tmp/mended-league';
+
+// Returns the records of --mend-league's output: {kind, path, bytes} each, kind 0 for a roster
+// as it is, 1 for one mended, 2 for one that no mend makes right, kept as it is.
+export function mendedOf(bytes) {
+  const records = [];
+  for (let at = 0; at < bytes.length;) {
+    let end = bytes.indexOf(10, at);
+    if (end < 0) break;
+    const kind = bytes[at] - 48;
+    const path = shownLine(bytes.subarray(at + 2, end));
+    const chunks = [];
+    for (at = end + 1; ;) {
+      end = bytes.indexOf(10, at);
+      const size = numberOf(bytes.subarray(at, end));
+      at = end + 1;
+      if (!(size > 0)) break;
+      chunks.push(bytes.subarray(at, at + size));
+      at += size;
+    }
+    records.push({ kind, path, bytes: join(chunks) });
+  }
+  return records;
+}
+
+// Returns the team list's bytes with each name in renames, [[name, file]] each, given its file's
+// name; the white space between names stays as it is.
+export function renamedList(bytes, renames) {
+  if (renames.length === 0) return bytes;
+  const to = new Map(renames);
+  const encoder = new TextEncoder();
+  const pieces = [];
+  const space = (c) => c === 32 || (c >= 9 && c <= 13);
+  for (let at = 0; at < bytes.length;) {
+    let end = at;
+    const word = !space(bytes[at]);
+    while (end < bytes.length && space(bytes[end]) !== word) end++;
+    const piece = bytes.subarray(at, end);
+    const name = word ? shownLine(piece) : null;
+    pieces.push(name !== null && to.has(name) ? encoder.encode(to.get(name)) : piece);
+    at = end;
+  }
+  return join(pieces);
+}
+
+// The league as its sheets mean it, read as it is now for the pass as (its own reading): the
+// team list, as list names it among the picked files, with its names in renames given their
+// files' names, and every roster that it lists, each mended where the program reads it
+// otherwise than its sheet. Returns {list, records}: the list's bytes and mendedOf's records,
+// those of team alone where it is given.
+export async function mendPass(engine, pick, as, { team = null, renames = [], list = 'teams.dir' }, { ask, wanted }) {
+  const picked = filesFor(pick, as, { ask, wanted });
+  const at = pick.files.findIndex(({ path }) => path === list);
+  let listBytes = null;
+  if (at >= 0) {
+    await picked.wait(at);
+    const pieces = [];
+    for (let from = 0; ; from += BLOCK_READ) {
+      const piece = picked.files[at].read(from, BLOCK_READ);
+      pieces.push(piece.slice());
+      if (piece.length < BLOCK_READ) break;
+    }
+    listBytes = renamedList(join(pieces), renames);
+    picked.files[at] = fileOfBytes('teams.dir', listBytes);
+    if (list !== 'teams.dir') picked.index = indexPaths(pick.files.map(({ path }, i) => (i === at ? 'teams.dir' : path)));
+  }
+  const pieces = [];
+  const result = await runEngine({
+    factory: createQuorvel, wasm: engine.wasm, picked, args: ['--mend-league', MENDED],
+    input: answered(''), write: () => {}, sinks: { [MENDED]: (bytes) => pieces.push(bytes.slice()) },
+  });
+  if (result.unreadable.length > 0 || result.status !== 0) {
+    throw new Error(result.unreadable.length > 0 ? `${result.unreadable[0]} cannot be read` : 'the team list cannot be read');
+  }
+  const records = mendedOf(join(pieces));
+  return { list: listBytes, records: team === null ? records : records.filter(({ path }) => path === team) };
+}
+
+// Bytes of the team list read at a time.
+const BLOCK_READ = 65536;
 
 // Returns the picked files' names that the team list has split at their spaces, {whole,
 // parts} each, from its names that open nothing (at: each one's place in the list): two to four

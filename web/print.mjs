@@ -4,6 +4,7 @@
 import { counted } from './console.mjs';
 import { STATISTICS } from './shared.mjs';
 import { SHOWN_TEAMS } from './fields.mjs';
+import { inSheet } from './sheet.mjs';
 
 // Rows drawn in one task.
 const PRINT_SLICE = 250;
@@ -67,12 +68,13 @@ function barOf(share) {
 
 // Fills box with the results to print, and resolves true once drawn, or false once wanted()
 // is not: {league, statistic, teams, withTable, names, column, values, sumOf, headings, order,
-// players, findings}: the league folder's name, the statistic's name, the count of teams summed,
+// players, findings, sheetSumOf, sheetSumsOf}: the league folder's name, the statistic's name, the count of teams summed,
 // whether the page shows their sums, the teams' names, their sums of the statistic and of every
 // statistic, each
 // team's {rank, mark, share, flag} as the sums show it, the statistics' names, the league
 // table's order, the first rows of the players' view with their count ({rows, count}, or null
-// before they are shown), and every finding as text (null before the checks end).
+// before they are shown), every finding as text (null before the checks end), and a team's
+// sheet's sum of the statistic where it differs (or null), and its sheet's sums of every one.
 export async function printOut(box, results, wanted) {
   const { league, statistic, teams, withTable, names, values, sumOf, headings, order } = results;
   box.replaceChildren();
@@ -91,7 +93,9 @@ export async function printOut(box, results, wanted) {
   }, (i) => {
     const sum = sumOf(i);
     const team = sum.flag ? `${names[i]} (${counted(sum.flag.wrong, 'finding')})` : names[i];
-    return [team, String(results.column[i]), sum.rank, sum.mark ?? barOf(sum.share)];
+    const sheet = results.sheetSumOf?.(i) ?? null;
+    const value = `${results.column[i]}${sheet === null ? '' : ` (${inSheet(sheet)})`}`;
+    return [team, value, sum.rank, sum.mark ?? barOf(sum.share)];
   }, wanted);
   if (!sums) return false;
   add(box, 'h2', 'The league table').className = 'print-wide';
@@ -103,7 +107,11 @@ export async function printOut(box, results, wanted) {
     }, (at) => {
       const team = order[at];
       const cells = [names[team]];
-      for (let k = from; k < to; k++) cells.push(String(values[team * STATISTICS + k]));
+      const sheet = results.sheetSumsOf?.(team) ?? null;
+      for (let k = from; k < to; k++) {
+        const value = values[team * STATISTICS + k];
+        cells.push(sheet && sheet[k] !== value ? `${value} (${inSheet(sheet[k])})` : String(value));
+      }
       return cells;
     }, wanted);
     if (!drawn) return false;

@@ -4,6 +4,7 @@
 import { csvField, csvName, csvOf, lackedKeys, lackedText } from './fields.mjs';
 import { STATISTICS } from './shared.mjs';
 import { counted } from './console.mjs';
+import { inSheet } from './sheet.mjs';
 
 // Rows drawn above and below those in view, so that a quick scroll shows no gap.
 const MARGIN = 30;
@@ -138,7 +139,7 @@ export function rowsInView({ view, room, table }) {
 // open(team, of)}, the teams' rows that a team's name opens, of the run that drew it; flagOf(team) its
 // findings that may make its sums wrong, as flagCell takes them, and checked() whether the
 // checks have ended.
-export function leagueTable({ view, room, table, headings, listOrder, rows, flagOf, checked }) {
+export function leagueTable({ view, room, table, headings, listOrder, rows, flagOf, checked, sheetOf = () => null }) {
   let names = [];
   let values = new Float64Array(0);
   let lacking = [];
@@ -153,16 +154,23 @@ export function leagueTable({ view, room, table, headings, listOrder, rows, flag
   const rowOf = (i) => {
     const team = order[i];
     const row = document.createElement('tr');
-    const [flag, of] = [flagOf(team), shownOf];
+    const [flag, of, sheets] = [flagOf(team), shownOf, sheetOf(team)];
     flagCell(teamCell(row, names[team], team, rows.isOpen(team), () => rows.open(team, of)), flag);
     for (let k = 0; k < STATISTICS; k++) {
       const value = String(values[team * STATISTICS + k]);
       const td = cell(row, value, true);
       const lacked = lackedKeys(lacking[team] ?? '-', columns[k] ?? []);
+      const sheet = sheets?.[k];
       if (lacked.length > 0) {
         // The program's value stays, marked as the default that stands for a missing column.
         td.classList.add('lacked');
         td.title = flag?.mark || lackedText(lacked, lacking[team]);
+      } else if (sheet !== undefined && sheet !== values[team * STATISTICS + k]) {
+        // So does a value that the roster's sheet sums otherwise, marked with the sheet's.
+        td.classList.add('sheet');
+        td.title = inSheet(sheet);
+      }
+      if (td.title) {
         td.setAttribute('aria-label', `${value}, ${td.title}`);
         td.tabIndex = 0;
       }
@@ -250,12 +258,17 @@ export function leagueTable({ view, room, table, headings, listOrder, rows, flag
     // count of its findings that may make them wrong, once the checks have ended.
     csv() {
       const [rows, sums, shown, missing, flags] = [names, values, order, lacking, checked()];
-      return csvOf(['Team', ...headings, 'Columns missing', 'Findings'], shown.length, (at) => {
+      return csvOf(['Team', ...headings, 'Columns missing', 'Findings', 'Sheet\'s sums'], shown.length, (at) => {
         const team = shown[at];
         const row = [csvName(rows[team])];
         for (let k = 0; k < STATISTICS; k++) row.push(String(sums[team * STATISTICS + k]));
         const keys = (missing[team] ?? '-').split(' ')[0];
-        row.push(csvField(keys === '-' ? '' : keys), flags ? String(flagOf(team)?.wrong ?? 0) : '');
+        // The statistics whose sum the roster's sheet makes otherwise, each with the sheet's.
+        const sheet = flags ? sheetOf(team) : null;
+        const apart = sheet ? headings.flatMap((name, k) => (sheet[k] !== sums[team * STATISTICS + k]
+          ? [`${name} ${sheet[k]}`] : [])) : [];
+        row.push(csvField(keys === '-' ? '' : keys), flags ? String(flagOf(team)?.wrong ?? 0) : '',
+          csvField(apart.join('; ')));
         return row;
       });
     },

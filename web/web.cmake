@@ -13,8 +13,9 @@ target_link_options(quorvel-engine PRIVATE
 set_target_properties(quorvel-engine PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 set(web_sources page.html page.css page.mjs worker.js engine.mjs bytes.mjs console.mjs table.mjs reading.mjs
-  notices.mjs players.mjs rows.mjs fields.mjs store.mjs passes.mjs channel.mjs guide.mjs print.mjs)
-set(shared_headers ${PROJECT_SOURCE_DIR}/roster/roster.h ${PROJECT_SOURCE_DIR}/stats/statistics.h
+  notices.mjs players.mjs rows.mjs fields.mjs store.mjs passes.mjs channel.mjs guide.mjs print.mjs
+  sheet.mjs)
+set(shared_headers ${PROJECT_SOURCE_DIR}/roster/roster.h ${PROJECT_SOURCE_DIR}/roster/sheet.h ${PROJECT_SOURCE_DIR}/stats/statistics.h
   ${PROJECT_SOURCE_DIR}/app/run.h)
 list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/web/)
 find_program(QUORVEL_WEB_PYTHON NAMES python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
@@ -24,6 +25,7 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quorvel.html
           ${PROJECT_BINARY_DIR}/quorvel.html
   DEPENDS quorvel-engine ${web_sources} ${shared_headers} ${PROJECT_SOURCE_DIR}/tools/make_page.py
           ${PROJECT_SOURCE_DIR}/tools/shared_module.py ${PROJECT_SOURCE_DIR}/tools/minify/package-lock.json
+          ${PROJECT_SOURCE_DIR}/tools/zip/package-lock.json
   VERBATIM)
 # The command line's modules, beside the glue they load.
 set(cli_modules cli.mjs engine.mjs bytes.mjs)
@@ -41,7 +43,7 @@ add_custom_target(page ALL DEPENDS ${PROJECT_BINARY_DIR}/quorvel.html ${cli_outp
 # The reader's loops are where a run spends its time, so they are built for speed; the rest is
 # built for size, which keeps the page small.
 set_property(TARGET roster text APPEND PROPERTY COMPILE_OPTIONS -O2)
-# The roster checks run after the sums, over a few bytes of each roster, so they are built for
-# size like the rest.
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/roster/check.cpp TARGET_DIRECTORY roster APPEND PROPERTY
-  COMPILE_OPTIONS -Oz)
+# The roster checks and the sheet's reading run after the sums, over a few bytes of each
+# roster, so they are built for size like the rest.
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/roster/check.cpp ${PROJECT_SOURCE_DIR}/roster/sheet.cpp
+  TARGET_DIRECTORY roster APPEND PROPERTY COMPILE_OPTIONS -Oz)

@@ -21,6 +21,9 @@
 //   wrong, ignoring, totals, all} (findingsOf); and 'rows' {run, team, statistic}: {status,
 //   rows}, how the reader takes the roster of the name that the run read at the team-th place
 //   of the list, as it is now, and where the list names it now (rowsOf).
+// - 'mend' {run, team, renames, list}: {zip}, the league as its sheets mean it (mendPass), teams.dir
+//   (the picked list) with the names in renames given their files' names; or, of team, {bytes, path}, its roster
+//   alone.
 // A newer 'run' ends the checks of the one before, and a newer 'rows' the rows before it.
 //
 // Of what is no request: the page sends {type: 'alive', lock} first, the name of a lock that
@@ -33,7 +36,7 @@
 // bytes are left out; or neither, where the worker's copy is only checked; or that reading it
 // failed.
 /* global menuPass, runPass, rowsPass, checksPass, surveyPass, indexPaths, viewBy, viewOf,
-   viewCsv, wasmBytesOf, Superseded, joinedOf, markTotals, tokenAt */
+   viewCsv, wasmBytesOf, Superseded, joinedOf, markTotals, tokenAt, mendPass, join, fflate */
 
 const engine = { wasm: null, columns: [] };
 
@@ -45,6 +48,33 @@ const pick = {
   files: [], index: indexPaths([]), teams: null, waiting: [], passes: Promise.resolve(),
   run: 0, rows: 0, players: null, tokens: null,
 };
+
+// Returns a zip of the team list, as teams.dir, and of each roster record's bytes at its path,
+// stored as they are: text that is read once.
+function zipOf(list, records) {
+  const parts = [];
+  const zip = new fflate.Zip((error, chunk) => {
+    if (error) throw error;
+    parts.push(chunk);
+  });
+  const add = (name, bytes) => {
+    const file = new fflate.ZipPassThrough(name);
+    zip.add(file);
+    file.push(bytes, true);
+  };
+  const seen = new Set();
+  if (list) {
+    add('teams.dir', list);
+    seen.add('teams.dir');
+  }
+  for (const { path, bytes } of records) {
+    if (seen.has(path)) continue;
+    seen.add(path);
+    add(path, bytes);
+  }
+  zip.end();
+  return join(parts);
+}
 
 // Takes in what the page has read, and wakes the passes that waited for it.
 function have(items) {
@@ -109,7 +139,7 @@ const requests = {
       Object.assign(engine, { wasm: module, columns });
       return { answer: {} };
     }
-    engine.wasm = await WebAssembly.compile(wasmBytesOf(glue));
+    engine.wasm = await WebAssembly.compile(await wasmBytesOf(glue));
     const menu = await menuPass(engine);
     engine.columns = menu.columns;
     return { answer: { module: engine.wasm, ...menu } };
@@ -186,6 +216,24 @@ const requests = {
         return { answer: found };
       } finally {
         release(run);
+      }
+    });
+  },
+  // The league as its sheets mean it, read as it is now: a zip, or one roster's bytes.
+  mend({ id, team, renames, list: listPath }) {
+    return queued(async () => {
+      try {
+        const { list, records } = await mendPass(engine, pick, id, { team, renames, list: listPath },
+          needs(id, () => true));
+        if (team !== null) {
+          const record = records[0];
+          if (!record) throw new Error('the list names that roster no more');
+          return { answer: { bytes: record.bytes, path: record.path }, moved: [record.bytes.buffer] };
+        }
+        const zip = zipOf(list, records);
+        return { answer: { zip }, moved: [zip.buffer] };
+      } finally {
+        release(id);
       }
     });
   },
