@@ -24,6 +24,7 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
 
 from chromium import By, chromium
 from selenium.webdriver.common.keys import Keys
@@ -1846,6 +1847,83 @@ def kinds_league():
     }
 
 
+# The exports that a spreadsheet program made, kept beside the roster library's tests, with the
+# players and the goals that their sheets hold.
+SHEET_EXPORTS = {"tab_title_totals.txt": (12, 67), "comma_typo.csv": (14, 91),
+                 "semicolon_named.csv": (11, 64), "unicode_spaces.txt": (13, 84),
+                 "order_empty.txt": (15, 78), "top_totals.txt": (10, 45),
+                 "space_team_total.txt": (12, 79)}
+
+
+def check_sheet_exports(page, work, failures):
+    """A league of spreadsheet exports: a team whose goals its sheet sums otherwise shows both,
+    in the sums, the league table and its CSV, and its findings open with both sums; "Save the
+    mended league" gives a zip whose teams.dir names a file listed without its extension in
+    full, and in which the native program sums every statistic as the sheets mean it."""
+    d = page.driver
+
+    def problem(text):
+        failures.append(f"sheet exports: {text}")
+
+    sheets = os.path.join(os.path.dirname(FIXTURES), "sheets")
+    files = {name: open(os.path.join(sheets, name), "rb").read() for name in SHEET_EXPORTS}
+    # The last name is listed without its extension, which the run stops at.
+    names = list(SHEET_EXPORTS)
+    files["teams.dir"] = " ".join(names[:-1] + [names[-1].rsplit(".", 1)[0]]).encode()
+    page.run(make_folder(os.path.join(work, "sheet-exports"), files), "18")
+    wait_until(page, "return document.body.dataset.checked")
+    sums = {row[0].split(" finding")[-1]: row for row in page.rows("sums")}
+    rows = d.execute_script("return [...document.querySelectorAll('#sums tbody tr')].map((r) => ["
+                            "r.querySelector('button').textContent, r.cells[1].textContent])")
+    for name, value in rows:
+        goals = SHEET_EXPORTS[name][1]
+        shown_sum = value.split(" ")[0]
+        if (f"{goals} in the sheet" in value) != (shown_sum != str(goals)):
+            problem(f"{name}'s sum shows {value!r}, its sheet's goals being {goals}")
+    if len(rows) != len(names) - 1:
+        problem(f"the sums hold {len(rows)} teams: {sums}")
+    heads = d.execute_script("return [...document.querySelectorAll('#findings li.sheet-sum')]"
+                             ".map((li) => li.textContent)")
+    for name, (_, goals) in list(SHEET_EXPORTS.items())[:-1]:
+        if not any(words(h).startswith(f"{name}: the sheet's Goals add up to {goals:,}; the "
+                                       "program reads ") for h in heads if name in h) and \
+                any(name == n and v.split(" ")[0] != str(goals) for n, v in rows):
+            problem(f"no words open {name}'s findings with its sheet's sum: {heads}")
+    # The run stopped at the last name, so the CSV is of the teams before it.
+    table = list(csv.reader(io.StringIO(
+        page.save("save-csv", "quorvel-league-partial.csv").decode("utf-8-sig"))))
+    header = table[0]
+    sheet_sums = {}
+    for row in table[1:]:
+        apart = dict(item.rsplit(" ", 1) for item in row[-1].split("; ") if item)
+        sheet_sums[row[0]] = [int(apart.get(h, row[k])) for k, h in enumerate(header[1:26], 1)]
+    for name, (players, goals) in list(SHEET_EXPORTS.items())[:-1]:
+        if name in sheet_sums and (sheet_sums[name][0], sheet_sums[name][17]) != (players, goals):
+            problem(f"the CSV's sheet sums of {name}: {sheet_sums[name][:1]} players, "
+                    f"{sheet_sums[name][17]} goals")
+    # The mended league, unzipped, read by the native program.
+    mended = zipfile.ZipFile(io.BytesIO(page.save("save-mended", "mended-league.zip")))
+    folder = os.path.join(work, "sheet-exports-mended")
+    os.makedirs(folder)
+    mended.extractall(folder)
+    listed = open(os.path.join(folder, "teams.dir"), "rb").read().split()
+    if listed != [name.encode() for name in names]:
+        problem(f"the mended teams.dir lists {listed}")
+    for k in range(1, 26):
+        status, _, out = native_run(folder, f"{k}\n".encode())
+        got = dict(line.rsplit(maxsplit=1) for line in (out or b"").decode().splitlines() if line)
+        for name in names:
+            want = sheet_sums.get(name, [None] * 25)[k - 1]
+            if k == 1:
+                want = SHEET_EXPORTS[name][0]
+            if k == 18:
+                want = SHEET_EXPORTS[name][1]
+            if status != 0 or (want is not None and got.get(name) != str(want)):
+                problem(f"the mended league sums statistic {k} of {name} as {got.get(name)}, "
+                        f"its sheet as {want} (status {status})")
+                break
+
+
 def check_exports(page, work, failures):
     """What real exports do, said where it matters: the findings of every kind, in two lists
     whose counts add up, each reachable and saved; the mark of a column past the 31st; names
@@ -2499,6 +2577,7 @@ def main():
                     check_refused_files(page, os.path.join(work, origin), failures)
                     check_state(page, os.path.join(work, origin), failures)
                     check_exports(page, os.path.join(work, origin), failures)
+                    check_sheet_exports(page, os.path.join(work, origin), failures)
                     check_what_is_said(page, os.path.join(work, origin), failures)
                     check_print(page, os.path.join(work, origin), failures)
                     check_help(page, os.path.join(work, origin), failures)
