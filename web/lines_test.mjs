@@ -7,7 +7,7 @@ import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE, wasmBytesOf } from './engine.mjs';
 import { join } from './bytes.mjs';
-import { findingsOf, rowsOf, surveyOf, tableOf } from './passes.mjs';
+import { findingsOf, mendedOf, renamedList, rowsOf, surveyOf, tableOf } from './passes.mjs';
 import { playersReader, viewBy, viewOf } from './store.mjs';
 import { FINDING, LINE, LISTED, NAME_WIDTH, STATISTICS } from './shared.mjs';
 
@@ -150,11 +150,58 @@ await check('the findings, with the tokens that they quote', async () => {
   assert.deepEqual([wrong, ignoring], [new Set(findings.map(({ team }) => team)).size, 0]);
 });
 
+// A roster as a spreadsheet saves it: tabs, no separator line, a heading one letter from Gls,
+// a name with a space and a totals row; and one listed without its extension.
+const SHEET_ROW = (name, gls) => `${name}\teng\t${Array(16).fill(1).join('\t')}\t${gls}\t1\t1`;
+const SHEET_LEAGUE = {
+  'teams.dir': 'sheet.txt\r\nash',
+  'sheet.txt': [
+    'Name\tNat\tAge\tSt\tTk\tPs\tSh\tAg\tKAb\tTAb\tPAb\tSAb\tGam\tSav\tKtk\tKps\tSht\tMin\tGols\tAss\tDP',
+    SHEET_ROW('Ann Lee', 3), SHEET_ROW('Bo', 4), SHEET_ROW('Cy', 5),
+    `Total\t\t${Array(16).fill(3).join('\t')}\t12\t3\t3`,
+  ].join('\n'),
+  'ash.txt': LEAGUE['ash.txt'],
+};
+
+await check("the sheet's findings as data, with its sums", async () => {
+  const { findings, rosters, totals } = findingsOf((await engineRun(['--check-rosters'], '', [],
+    { league: SHEET_LEAGUE })).output);
+  const sheet = findings.filter(({ team }) => team === 'sheet.txt');
+  assert.deepEqual(sheet.map(({ kind, lines }) => [kind, lines]), [
+    ['sheet-headingRead', 'line 1'], ['sheet-noSeparator', 'line 2'],
+    ['sheet-spacedCells', 'line 2'], ['sheet-summaryRow', 'line 5'],
+    // The program checks' word of the unknown heading stays, under the sheet's findings.
+    [FINDING.unknownName, 'line 1'],
+  ]);
+  const heading = sheet[0].sheet;
+  assert.deepEqual([heading.key, heading.text, heading.columns, heading.headings], ['Gls', 'Gols', [19], ['Gols']]);
+  assert.deepEqual(sheet[2].what.slice(0, 2), ['cells that hold spaces, such as "', 'Ann Lee']);
+  const { sums, mendable } = new Map(rosters).get('sheet.txt').sheet;
+  // 3 players and their 12 goals, as the sheet means them.
+  assert.deepEqual([sums[0], sums[17], mendable], [3, 12, true]);
+  assert.deepEqual(totals, [['sheet.txt', 5]]);
+});
+
+await check('the mended league', async () => {
+  const run = await engineRun(['--mend-league', '/tmp/mended'], '', ['/tmp/mended'],
+    { league: { ...SHEET_LEAGUE, 'teams.dir': 'sheet.txt ash.txt ash.txt' } });
+  const records = mendedOf(run.sinks['/tmp/mended']);
+  assert.deepEqual(records.map(({ kind, path }) => [kind, path]), [[1, 'sheet.txt'], [0, 'ash.txt']]);
+  assert.equal(new TextDecoder().decode(records[1].bytes), LEAGUE['ash.txt']);
+  const mended = new TextDecoder().decode(records[0].bytes).split('\n');
+  assert.ok(mended[0].startsWith('Name\tNat\tAge\t') && mended[0].includes('\tGls\t'), mended[0]);
+  assert.ok(mended[2].startsWith('Ann_Lee\teng\t'), mended[2]);
+  assert.equal(mended.length, 6);
+  // The list keeps its white space, with the name given its file's.
+  assert.equal(new TextDecoder().decode(renamedList(encode(SHEET_LEAGUE['teams.dir']), [['ash', 'ash.txt']])),
+    'sheet.txt\r\nash.txt');
+});
+
 await check('the survey of the team list', async () => {
   const run = await engineRun(['--survey-teams']);
   assert.deepEqual(surveyOf(run.output, run.status),
     { count: 3, unmatched: [{ at: 2, length: 11, name: 'nothing.txt' }] });
 });
 
-console.log(`lines: ${failures ? 'failed' : 'passed'}, 6 cases`);
+console.log(`lines: ${failures ? 'failed' : 'passed'}, 8 cases`);
 process.exit(failures ? 1 : 0);
