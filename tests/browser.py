@@ -1889,6 +1889,10 @@ def check_sheet_exports(page, work, failures):
                                        "program reads ") for h in heads if name in h) and \
                 any(name == n and v.split(" ")[0] != str(goals) for n, v in rows):
             problem(f"no words open {name}'s findings with its sheet's sum: {heads}")
+    d.execute_script("document.querySelector('#findings li.sheet-sum')?.scrollIntoView()")
+    d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-sheet.png"))
+    d.execute_script("document.getElementById('result').scrollIntoView()")
+    d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-sheet-sums.png"))
     # The run stopped at the last name, so the CSV is of the teams before it.
     table = list(csv.reader(io.StringIO(
         page.save("save-csv", "quorvel-league-partial.csv").decode("utf-8-sig"))))
