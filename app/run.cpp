@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -347,11 +348,18 @@ struct SheetCheck {
   bool differ = false;  // whether a sheet's sum differs from the program's
 };
 
-// Reads a roster's bytes, kSheetBytes and one more at most; false after a read error.
-bool read_head(std::FILE* roster, std::string& bytes) {
-  bytes.resize(kSheetBytes + 1);
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), roster);
-  bytes.resize(got);
+// The buffer that a roster's first bytes are read into, made once for the run.
+std::span<char> head_buffer() {
+  static std::vector<char> buffer(kSheetBytes + 1);
+  return buffer;
+}
+
+// Reads a roster's bytes, kSheetBytes and one more at most, into head_buffer(); false after a
+// read error.
+bool read_head(std::FILE* roster, std::string_view& bytes) {
+  const std::span<char> buffer = head_buffer();
+  const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), roster);
+  bytes = std::string_view(buffer.data(), got);
   return std::ferror(roster) == 0;
 }
 
@@ -373,7 +381,7 @@ SheetCheck check_sheet(std::string_view bytes, ColumnSet numbers,
   if (stream == nullptr) return check;
   const int n = read_roster(stream, program, kMaxPlayers, kAllColumns, nullptr, nullptr, &lines);
   (void)std::fclose(stream);
-  const Sheet sheet = read_sheet(bytes, key_names());
+  Sheet sheet = read_sheet(bytes, key_names());
   // A file that names no keys, or goes on past the lines a sheet is read to, has no sheet to
   // be compared with.
   if (sheet.heading_line == 0 || !sheet.whole) return check;
@@ -384,7 +392,7 @@ SheetCheck check_sheet(std::string_view bytes, ColumnSet numbers,
     check.sums[static_cast<std::size_t>(k - 1)] = sum;
     check.differ = check.differ || sum != sum_statistic(program, n, k);
   }
-  if (kept != nullptr) *kept = sheet;
+  if (kept != nullptr) *kept = std::move(sheet);
   if (players_kept != nullptr) *players_kept = players;
   if (meant_kept != nullptr) *meant_kept = meant;
   return check;
@@ -426,7 +434,7 @@ int check_rosters() {
   bool unreadable = false;
   // A roster listed twice is one roster, whose findings are told once.
   std::set<std::string> checked;
-  std::string bytes;
+  std::string_view bytes;
   const int status = for_each_name(
       [numbers, &unreadable, &checked, &bytes](const std::string& token, std::FILE* roster) {
         if (roster == nullptr || unreadable || !checked.insert(token).second) return;
@@ -458,7 +466,7 @@ int check_rosters() {
         for (const RosterFinding& finding : findings) {
           const std::string line = lines_of(finding);
           const std::string kind = std::to_string(finding.kind);
-          say_line({token, " ", line, " ", kind, " ", finding.detail});
+          say_line({token, " ", line, " ", kind, " ", finding.fields});
         }
       },
       [](const std::string&, std::size_t) {});
@@ -485,7 +493,7 @@ int mend_league(const char* out_name) {
   const ColumnSet numbers = statistics_columns();
   bool unreadable = false;
   std::set<std::string> done;
-  std::string bytes;
+  std::string_view bytes;
   static PlayerTable meant{};
   const int status = for_each_name(
       [&](const std::string& token, std::FILE* roster) {
@@ -510,12 +518,10 @@ int mend_league(const char* out_name) {
         } else {
           // A roster kept as it is goes whole, however long, a chunk at a time.
           write_chunk(out, bytes);
-          if (bytes.size() > kSheetBytes) {
-            bytes.resize(kSheetBytes);
-            for (std::size_t got = kSheetBytes; got == kSheetBytes;) {
-              got = std::fread(bytes.data(), 1, bytes.size(), roster);
-              write_chunk(out, std::string_view(bytes).substr(0, got));
-            }
+          const std::span<char> buffer = head_buffer();
+          for (std::size_t got = bytes.size(); got == buffer.size();) {
+            got = std::fread(buffer.data(), 1, buffer.size(), roster);
+            write_chunk(out, std::string_view(buffer.data(), got));
           }
           unreadable = std::ferror(roster) != 0;
         }
@@ -597,7 +603,7 @@ int show_roster(std::size_t index, const std::string& token, int statistic) {
               std::to_string(other.values)});
   }
   for (const RosterFinding& finding : findings) {
-    say_line({"F ", lines_of(finding), " ", std::to_string(finding.kind), " ", finding.detail});
+    say_line({"F ", lines_of(finding), " ", std::to_string(finding.kind), " ", finding.fields});
   }
   say_line({"T ", std::to_string(layout.line_count), " ",
             std::to_string(sum_statistic(players, n, statistic))});

@@ -34,7 +34,9 @@ prints the ratios of the medians:
 Also the page's size.
 
 usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7; ONLY=held for the
-       held folder's figure alone)
+       held folder's figure alone; ONLY=sheet BEFORE=PAGE for the sheet's reading against the
+       page before it: the click to the sums, the findings, the mended league's save and the
+       growth)
 """
 
 import functools
@@ -531,6 +533,116 @@ for path, text in ((bare_page, BARE), (bare_keep_page, BARE_KEEP), (bare_first_p
                    (copy_page, COPY)):
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
+# Presses "Save the mended league" and notes how long until the zip is saved.
+MEND = """
+const m = window.bench;
+m.mended = 0;
+const before = Number(document.body.dataset.mended ?? 0);
+const started = performance.now();
+m.mendStarted = started;
+document.getElementById('save-mended').click();
+const wait = () => {
+  if (Number(document.body.dataset.mended ?? 0) > before) m.mended = performance.now() - started;
+  else setTimeout(wait, 5);
+};
+wait();
+"""
+
+
+def exports_folder(where):
+    """The league of where as a spreadsheet exports it: each roster tab-separated, without its
+    line of dashes, so that each has findings of the sheet's and is mended."""
+    exported = where + "-exports"
+    if os.path.exists(os.path.join(exported, "teams.dir")):
+        return exported
+    shutil.rmtree(exported, ignore_errors=True)
+    os.makedirs(exported)
+    for name in os.listdir(where):
+        with open(os.path.join(where, name), "rb") as f:
+            data = f.read()
+        if name != "teams.dir":
+            lines = data.split(b"\n")
+            data = b"\n".join(b"\t".join(line.split()) for k, line in enumerate(lines) if k != 1)
+        with open(os.path.join(exported, name), "wb") as f:
+            f.write(data)
+    return exported
+
+
+def mended_ms(driver, where):
+    """Runs the page over where and waits for its checks; returns the time from the press of
+    "Save the mended league" to the zip's save, and the longest task on the page's thread
+    meanwhile."""
+    page_run(driver, where)
+    while not driver.execute_script("return window.bench.checked"):
+        time.sleep(0.02)
+    driver.execute_script(MEND)
+    while not driver.execute_script("return window.bench.mended"):
+        time.sleep(0.02)
+    bench = driver.execute_script("return window.bench")
+    after = [d for t, d in bench["tasks"] if t >= bench["mendStarted"]]
+    return bench["mended"], max(after, default=0)
+
+
+def sheet_figures(before_page):
+    """The sheet's bounds: the click to the sums and the findings after them, this page's
+    against the page before the sheet's reading (before_page), on the league and on its
+    exports; the mended league's save against a bare reading; the growth of each page."""
+    global page_path
+    exported = exports_folder(folder)
+    this_page = page_path
+    runs = {(page, where): [] for page in ("now", "before") for where in ("typical", "exports")}
+    mends, longest, bares = [], [], []
+    for _ in range(rounds):
+        for page, path in (("now", this_page), ("before", before_page)):
+            page_path = path
+            driver = open_page()
+            try:
+                for where, league in (("typical", folder), ("exports", exported)):
+                    bench, _ = page_run(driver, league)
+                    while not driver.execute_script("return window.bench.checked"):
+                        time.sleep(0.02)
+                    bench = driver.execute_script("return window.bench")
+                    runs[(page, where)].append((bench["sums"] - bench["clicked"],
+                                                bench["checked"] - bench["sums"]))
+                if page == "now":
+                    bares.append(bare_read_ms(driver, bare_page, exported))
+                    driver.get("file://" + page_path)
+                    driver.execute_script(WATCH)
+                    while driver.execute_script(
+                            "return document.getElementById('statistic').options.length") != 25:
+                        time.sleep(0.05)
+                    took, task = mended_ms(driver, exported)
+                    mends.append(took)
+                    longest.append(task)
+            finally:
+                driver.quit()
+    page_path = this_page
+    for where in ("typical", "exports"):
+        now = [statistics.median(x) for x in zip(*runs[("now", where)])]
+        then = [statistics.median(x) for x in zip(*runs[("before", where)])]
+        print(f"{where} league, click to the sums, this page / the page before: "
+              f"{now[0] / then[0]:.2f} ({now[0]:.0f} ms / {then[0]:.0f} ms)")
+        print(f"{where} league, the findings after the sums / the click to the sums: "
+              f"{now[1] / now[0]:.2f} (the page before: {then[1] / then[0]:.2f})")
+    bare = statistics.median(bares)
+    print(f"the mended league of 10,000 exports saved / a bare reading of them: "
+          f"{statistics.median(mends) / bare:.2f} ({statistics.median(mends):.0f} ms / "
+          f"{bare:.0f} ms), longest task meanwhile {statistics.median(longest):.0f} ms")
+    for where, league in (("typical", folder), ("exports", exported)):
+        ratios = []
+        for page, path in (("now", this_page), ("before", before_page)):
+            page_path = path
+            grown = [growth_mb(league, bare=False) for _ in range(max(1, rounds // 2))]
+            bare_grown = [growth_mb(league, bare=True) for _ in range(max(1, rounds // 2))]
+            ratios.append(statistics.median(grown) / max(statistics.median(bare_grown), 1))
+        page_path = this_page
+        print(f"{where} league, renderer's growth against a bare page keeping every file: "
+              f"this page {ratios[0]:.2f}, the page before {ratios[1]:.2f}")
+
+
+if only == "sheet":
+    sheet_figures(os.path.abspath(os.environ["BEFORE"]))
+    sys.exit(0)
 held_medians = held_against_input(folder)
 if only == "held":
     print_held(held_medians)

@@ -157,7 +157,7 @@ std::string check_sheet(std::string_view bytes) {
     }
     line = row.line;
     if (std::any_of(row.cells.begin(), row.cells.end(),
-                    [](const std::string& cell) { return cell.size() > kSheetCell; })) {
+                    [](std::string_view cell) { return cell.size() > kSheetCell; })) {
       return "a cell of the sheet is longer than is kept";
     }
   }

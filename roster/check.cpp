@@ -59,7 +59,7 @@ struct Checker {
   std::array<int, kMaxColumns> key_at{};     // the key of each header position, doubled ones too
   std::array<int, kMaxColumns> next_same{};  // the next position of the same key, or -1
   unsigned joined = 0;                       // 1: commas, 2: semicolons, join keys in a name
-  std::vector<std::string> joined_names;     // the names that they join, quoted
+  std::vector<std::string> joined_names;     // the names that they join
   std::string piece;                         // the piece in progress of a header name
   bool piece_long = false;
   unsigned token_separators = 0;  // the commas and semicolons of the header name in progress
@@ -92,14 +92,6 @@ struct Checker {
   std::uint64_t magnitude = 0;  // the digits' value, kept at most kValueLimit + 1
 };
 
-// The token's bytes set apart as a quotation in a finding. The marks cannot stand inside it.
-std::string quoted(std::string_view token) {
-  std::string text(1, kQuoteStart);
-  for (const char ch : token) text.push_back(ch == kQuoteStart || ch == kQuoteEnd ? '?' : ch);
-  text.push_back(kQuoteEnd);
-  return text;
-}
-
 // Cuts off the end of a UTF-8 character that the token's kept bytes end inside, so that what is
 // shown of it decodes.
 void cut_at_character(std::string& token) {
@@ -114,22 +106,21 @@ void cut_at_character(std::string& token) {
   if (length > 1 && lead - 1 + length > token.size()) token.resize(lead - 1);
 }
 
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& items) {
+// The items as fields of a finding: separated by spaces.
+std::string fields_of(const std::vector<std::string>& items) {
   std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
-    text += items[i];
-  }
+  for (const std::string& item : items) text += (text.empty() ? "" : " ") + item;
   return text;
 }
 
-// Adds a finding at the current line, its detail the pieces one after another.
-void add(Checker& c, RosterFinding::Kind kind, std::initializer_list<std::string_view> pieces) {
+// Adds a finding at the current line, with its fields.
+void add(Checker& c, RosterFinding::Kind kind, std::initializer_list<std::string_view> fields) {
   // Values separated by commas explain every later finding, which would only repeat it.
   if (c.joined != 0 && kind != RosterFinding::kOtherSeparator) return;
   std::string detail;
-  for (const std::string_view piece : pieces) detail += piece;
+  for (const std::string_view field : fields) {
+    if (!field.empty()) detail += (detail.empty() ? "" : " ") + std::string(field);
+  }
   // The same reason on another line is told once, with all of its lines. Only rows too short
   // for a player may stand past the players, as many as the roster has lines, so their
   // findings are found by their count of values; the rest are few.
@@ -141,7 +132,7 @@ void add(Checker& c, RosterFinding::Kind kind, std::initializer_list<std::string
   } else {
     at = static_cast<std::size_t>(
         std::find_if(c.findings.begin(), c.findings.end(),
-                     [&](const RosterFinding& f) { return f.kind == kind && f.detail == detail; }) -
+                     [&](const RosterFinding& f) { return f.kind == kind && f.fields == detail; }) -
         c.findings.begin());
   }
   if (at < c.findings.size()) {
@@ -163,15 +154,7 @@ void add(Checker& c, RosterFinding::Kind kind, std::initializer_list<std::string
   std::rotate(after, c.findings.end() - 1, c.findings.end());
 }
 
-void add_totals_row(Checker& c) {
-  add(c, RosterFinding::kTotalsRow,
-      {"line ", std::to_string(c.line),
-       " looks like the roster's totals row, and the program counts it as a player: delete the "
-       "row"});
-}
-
-// The findings' words name the reader's sizes.
-static_assert(kMaxPlayers == 51 && kMinPlayerTokens == 19 && kMaxColumns == 31);
+void add_totals_row(Checker& c) { add(c, RosterFinding::kTotalsRow, {}); }
 
 // Ends the piece in progress of a header name, between commas or semicolons, noting whether it
 // is a key. A spreadsheet may quote its fields: "Name";"Age".
@@ -212,12 +195,6 @@ std::string_view key_in_other_case(std::string_view name) {
   return {};
 }
 
-constexpr std::string_view kJoinedNames =
-    ", which the program reads as one name each and so as no column, as it separates names by "
-    "white space only: save the roster with spaces or tabs between the values";
-constexpr std::string_view kDoubledKey =
-    ": a row's value is read from the right-most of them that the row reaches, column ";
-
 void end_header(Checker& c) {
   c.column_of.fill(-1);
   c.key_at.fill(-1);
@@ -225,7 +202,7 @@ void end_header(Checker& c) {
   ColumnSet seen = 0;
   std::array<std::size_t, kRosterColumns.size()> last_at{};
   std::vector<int> doubled;
-  std::string unknown;
+  std::vector<std::string> unknown;
   std::size_t unknown_count = 0;
   for (std::size_t at = 0; at < c.names.size(); ++at) {
     const std::string& name = c.names[at];
@@ -246,11 +223,9 @@ void end_header(Checker& c) {
       seen |= bit;
       last_at[k] = at;
     } else if (const std::string_view other = key_in_other_case(name); !other.empty()) {
-      add(c, RosterFinding::kKeyInOtherCase,
-          {"\"", quoted(name), "\" is not read as ", other,
-           ": column names are matched in their exact letter case"});
+      add(c, RosterFinding::kKeyInOtherCase, {other, name});
     } else if (++unknown_count <= kUnknownNamed) {
-      unknown += (unknown.empty() ? "" : ", ") + quoted(name);
+      unknown.push_back(name);
     }
   }
   const int name_key = find_column("Name");
@@ -258,18 +233,8 @@ void end_header(Checker& c) {
     if (c.column_of[at] == name_key) c.name_at = at;
   }
   if (c.joined != 0) {
-    const char* by = c.joined == 1   ? "commas"
-                     : c.joined == 2 ? "semicolons"
-                                     : "commas and semicolons";
-    if (seen == 0) {
-      add(c, RosterFinding::kOtherSeparator,
-          {"the values are separated by ", by,
-           ", and the program separates them by white space only, so it finds no column or "
-           "player as they stand: save the roster with spaces or tabs between the values"});
-    } else {
-      add(c, RosterFinding::kOtherSeparator,
-          {"the header joins names by ", by, " in ", listed(c.joined_names), kJoinedNames});
-    }
+    add(c, RosterFinding::kOtherSeparator,
+        {std::to_string(c.joined), seen == 0 ? "0" : "1", fields_of(c.joined_names)});
   }
   for (const int key : doubled) {
     std::vector<std::string> columns;
@@ -278,26 +243,17 @@ void end_header(Checker& c) {
       columns.push_back(std::to_string(at + 1));
     }
     add(c, RosterFinding::kDuplicateName,
-        {kRosterColumns[static_cast<std::size_t>(key)].key, " stands in the header as columns ",
-         listed(columns), kDoubledKey, columns.back(), " in a row of ", columns.back(),
-         " values or more"});
+        {kRosterColumns[static_cast<std::size_t>(key)].key, fields_of(columns)});
   }
-  std::vector<std::string> keys;
-  std::vector<std::string> positions;
+  std::vector<std::string> past;
   for (const auto& [key, at] : c.past) {
     if ((seen >> static_cast<unsigned>(key) & 1U) != 0) continue;
-    keys.emplace_back(kRosterColumns[static_cast<std::size_t>(key)].key);
-    positions.push_back(std::to_string(at + 1));
+    past.emplace_back(kRosterColumns[static_cast<std::size_t>(key)].key);
+    past.push_back(std::to_string(at + 1));
   }
-  if (!keys.empty()) {
-    add(c, RosterFinding::kPastColumns,
-        {listed(keys), keys.size() == 1 ? ": column " : ": columns ", listed(positions),
-         ", past the 31 that the program reads"});
-  }
+  if (!past.empty()) add(c, RosterFinding::kPastColumns, {fields_of(past)});
   if (unknown_count > 0) {
-    add(c, RosterFinding::kUnknownName,
-        {"the program reads no column named ", unknown,
-         unknown_count > kUnknownNamed ? " and more" : "", "; those columns are ignored"});
+    add(c, RosterFinding::kUnknownName, {std::to_string(unknown_count), fields_of(unknown)});
   }
 }
 
@@ -355,7 +311,7 @@ void end_token(Checker& c) {
     end_piece(c);
     if (c.token_separators != 0 && c.token_joins_key) {
       c.joined |= c.token_separators;
-      if (c.joined_names.size() < kUnknownNamed) c.joined_names.push_back(quoted(c.token));
+      if (c.joined_names.size() < kUnknownNamed) c.joined_names.push_back(c.token);
     }
     c.token_separators = 0;
     c.token_joins_key = false;
@@ -381,12 +337,9 @@ void end_token(Checker& c) {
       c.row_has |= ColumnSet{1} << static_cast<unsigned>(key);
     }
     if (key >= 0 && (c.numbers >> static_cast<unsigned>(key) & 1U) != 0 && !read_as_written(c)) {
-      std::string& said =
-          c.values.emplace_back(position, kRosterColumns[static_cast<std::size_t>(key)].key).second;
-      said += " holds \"";
-      said += quoted(c.token);
-      said += cut ? "...\", which the program reads as " : "\", which the program reads as ";
-      said += std::to_string(value);
+      c.values.emplace_back(
+          position, fields_of({std::string(kRosterColumns[static_cast<std::size_t>(key)].key),
+                               std::to_string(value), cut ? "1" : "0", c.token}));
     }
   }
   c.token.clear();
@@ -435,17 +388,13 @@ void end_line(Checker& c) {
     // dashes, one under each name, has as many tokens, but no letter or digit.
     if (c.line_has_word && c.tokens > 0 &&
         (c.tokens == c.header_names || c.tokens >= static_cast<std::size_t>(kMinPlayerTokens))) {
-      add(c, RosterFinding::kSeparatorRow,
-          {"the program skips line 2 as the separator line, so the player in this row is not "
-           "counted: put a line of dashes after the header"});
+      add(c, RosterFinding::kSeparatorRow, {});
     }
     lay_out(c, RosterLine::kSeparator);
     c.kind = Line::kRow;
   } else if (c.tokens >= static_cast<std::size_t>(kMinPlayerTokens) && c.players == kMaxPlayers) {
     // The reader has its players, and reads no further.
-    add(c, RosterFinding::kPastLastPlayer,
-        {"not read: this row and those after it come after player 51, the last that a team "
-         "holds"});
+    add(c, RosterFinding::kPastLastPlayer, {});
     lay_out(c, RosterLine::kPastLastPlayer);
     c.done = true;
   } else if (c.players == kMaxPlayers) {
@@ -453,9 +402,7 @@ void end_line(Checker& c) {
     lay_out(c, RosterLine::kTooFewValues);
   } else if (c.tokens < static_cast<std::size_t>(kMinPlayerTokens)) {
     if (c.tokens > 0) {
-      add(c, RosterFinding::kTooFewValues,
-          {"skipped: ", std::to_string(c.tokens), c.tokens == 1 ? " value" : " values",
-           ", and a player needs 19"});
+      add(c, RosterFinding::kTooFewValues, {std::to_string(c.tokens)});
     }
     lay_out(c, RosterLine::kTooFewValues);
   } else {
@@ -471,8 +418,7 @@ void end_line(Checker& c) {
     }
     if (c.tokens != c.header_names) {
       add(c, RosterFinding::kValueCount,
-          {std::to_string(c.tokens), " values under ", std::to_string(c.header_names),
-           " names, so the values after a missing one or a space stand under other columns"});
+          {std::to_string(c.tokens), std::to_string(c.header_names)});
     }
     add_up(c);
   }
@@ -573,28 +519,20 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers,
       return f.kind == RosterFinding::kSeparatorRow || f.kind == RosterFinding::kUnknownName;
     });
     c.line = 1;
-    add(c, RosterFinding::kTitleLine,
-        {"line 1 is not the header: the program takes the first line as the header, so it reads "
-         "no column: delete the lines above the header (line ",
-         std::to_string(c.header_at), ")"});
+    add(c, RosterFinding::kTitleLine, {std::to_string(c.header_at)});
   }
   // A file of white space alone has no lines to speak of, whatever ends them.
   const bool cr_only = c.lone_cr && !c.saw_lf && c.any_word;
   if (c.players == 0 && c.joined == 0) {
     // It stands first among the findings of the header's line, as the reason for the sum.
-    RosterFinding none{
-        RosterFinding::kNoPlayer,
-        1,
-        cr_only     ? "the lines end in CR alone, as in old Mac files, so the program reads the "
-                      "whole file as one line and no player: save it with Windows or Unix line ends"
-        : !any_byte ? "the file is empty, so no player is read from it"
-        : !c.any_word
-            ? "the file holds only white space, so it has no header and no player is read "
-              "from it"
-            : "no player is read from this roster: no row after the header and the "
-              "separator line holds the 19 values that a player needs",
-        {{1, 1}},
-        0};
+    RosterFinding none{RosterFinding::kNoPlayer,
+                       1,
+                       std::to_string(cr_only       ? RosterFinding::kLoneCr
+                                      : !any_byte   ? RosterFinding::kEmpty
+                                      : !c.any_word ? RosterFinding::kWhiteSpace
+                                                    : RosterFinding::kNoRow),
+                       {{1, 1}},
+                       0};
     // A file of CR-ended lines is one header line, whose findings only follow from that.
     if (cr_only) std::erase_if(c.findings, [](const RosterFinding& f) { return f.line == 1; });
     c.findings.push_back(std::move(none));

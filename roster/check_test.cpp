@@ -26,19 +26,19 @@ std::vector<std::pair<Kind, std::string>> findings_of(const std::string& text) {
   const ColumnSet numbers = ColumnSet{1} << find_column("Gls") | ColumnSet{1} << find_column("Age");
   std::vector<std::pair<Kind, std::string>> found;
   for (const RosterFinding& finding : check_roster(stream, numbers)) {
-    EXPECT_FALSE(finding.detail.empty());
     found.emplace_back(finding.kind, lines_of(finding));
   }
   (void)std::fclose(stream);
   return found;
 }
 
+// Each finding's fields, as the page reads them.
 std::vector<std::string> details_of(const std::string& text) {
   std::FILE* stream = testing::stream_of(text);
   EXPECT_NE(stream, nullptr);
   std::vector<std::string> details;
   for (const RosterFinding& finding : check_roster(stream, ColumnSet{1} << find_column("Gls"))) {
-    details.push_back(finding.detail);
+    details.push_back(finding.fields);
   }
   (void)std::fclose(stream);
   return details;
@@ -201,132 +201,43 @@ TEST(CheckRoster, KeepsEveryFindingAndGroupsOneReason) {
   EXPECT_EQ(found.back(), std::pair(Kind::kNotWholeNumber, std::string("103")));
 }
 
-// The words of the findings where the file is empty or blank, joined by commas or a title.
+// The fields of the findings where the file is empty or blank, joined by commas or a title,
+// and of a doubled key.
 TEST(CheckRoster, SaysWhyNoPlayerIsRead) {
+  const auto reason = [](RosterFinding::Reason r) { return std::to_string(r); };
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", "the file is empty, so no player is read from it"},
-      {" ", "the file holds only white space, so it has no header and no player is read from it"},
-      {"\n", "the file holds only white space, so it has no header and no player is read from it"},
-      {"\n\n\r\n",
-       "the file holds only white space, so it has no header and no player is read from it"},
-      {"Foo\rx\r",
-       "the lines end in CR alone, as in old Mac files, so the program reads the whole "
-       "file as one line and no player: save it with Windows or Unix line ends"},
+      {"", reason(RosterFinding::kEmpty)},
+      {" ", reason(RosterFinding::kWhiteSpace)},
+      {"\n", reason(RosterFinding::kWhiteSpace)},
+      {"\n\n\r\n", reason(RosterFinding::kWhiteSpace)},
+      {" \r\r \t", reason(RosterFinding::kWhiteSpace)},
+      {"Foo\rx\r", reason(RosterFinding::kLoneCr)},
   };
   for (const auto& [text, detail] : cases) {
     EXPECT_EQ(details_of(text), std::vector<std::string>{detail}) << text;
   }
-  EXPECT_EQ(details_of("Foo\n\rx").at(0),
-            "no player is read from this roster: no row after the header and the separator line "
-            "holds the 19 values that a player needs");
-  EXPECT_EQ(details_of("a;Gls,b Age\n"),
-            std::vector<std::string>{
-                "the header joins names by commas and semicolons in \x01"
-                "a;Gls,b\x02, "
-                "which the program reads as one name each and so as no column, as it "
-                "separates names by white space only: save the roster with spaces or "
-                "tabs between the values"});
+  EXPECT_EQ(details_of("Foo\n\rx").at(0), reason(RosterFinding::kNoRow));
+  // Joined by both, with a key among the pieces.
+  EXPECT_EQ(details_of("a;Gls,b Age\n"), std::vector<std::string>{"3 1 a;Gls,b"});
   EXPECT_EQ(details_of("Ash Rovers\n" + kHeader + kRow),
-            (std::vector<std::string>{
-                "line 1 is not the header: the program takes the first line as the header, so it "
-                "reads no column: delete the lines above the header (line 2)",
-                "skipped: 1 value, and a player needs 19",
-                "22 values under 2 names, so the values after a missing one or a space stand under "
-                "other columns"}));
-  EXPECT_EQ(details_of("Name Gls Age Gls Gls\n")[1],
-            "Gls stands in the header as columns 2, 4 and 5: a row's value is read from the "
-            "right-most of them that the row reaches, column 5 in a row of 5 values or more");
+            (std::vector<std::string>{"2", "1", "22 2"}));
+  EXPECT_EQ(details_of("Name Gls Age Gls Gls\n")[1], "Gls 2 4 5");
 }
 
-// What a finding quotes of the roster is marked off from its words, and a token cut to the
-// bytes kept ends at a character's boundary, so that it decodes apart from the rest.
+// A finding's fields hold the tokens as the roster has them, each a field of its own, cut to
+// the bytes kept at a character's boundary, so that each decodes apart from the rest.
 TEST(CheckRoster, QuotesTokensApartAndWhole) {
   const std::string accented = std::string(39, 'x') + "\xC3\xA9tico";  // é across byte 40
   const std::vector<std::string> details =
       details_of("Name gls " + accented + "\n---\n" + with(rows(1), "Ann 24", "Ann 7\x01x"));
   ASSERT_GE(details.size(), 2U);
-  EXPECT_EQ(details[0],
-            "\"\x01gls\x02\" is not read as Gls: column names are matched in their "
-            "exact letter case");
-  EXPECT_EQ(details[1], "the program reads no column named \x01" + std::string(39, 'x') +
-                            "\x02; those columns are ignored");
-  EXPECT_NE(details_of(kHeader + with(rows(1), " 4 6 11", " 7\x02 6 11"))
-                .at(0)
-                .find("\"\x01"
-                      "7?\x02\", "
-                      "which the program "
-                      "reads as 7"),
-            std::string::npos);
-}
-
-// Lays text out as check_roster does, with the reader's players' lines beside it.
-struct Laid {
-  RosterLayout layout;
-  std::vector<int> players;
-};
-
-Laid lay_out(const std::string& text) {
-  Laid laid;
-  std::FILE* stream = testing::stream_of(text);
-  PlayerTable table;
-  PlayerLines lines;
-  const int n = read_roster(stream, table, kMaxPlayers, kAllColumns, nullptr, nullptr, &lines);
-  laid.players.assign(lines.begin() + 1, lines.begin() + 1 + n);
-  (void)std::fclose(stream);
-  stream = testing::stream_of(text);
-  (void)check_roster(stream, 0, &laid.layout);
-  (void)std::fclose(stream);
-  return laid;
-}
-
-TEST(CheckRoster, LaysOutEveryLineAsTheReaderTakesIt) {
-  std::string lines = kRow + "\n" + "Bo 3 4\n";
-  for (int i = 0; i < 51; ++i) lines += kRow;
-  lines += kRow + "x\n" + "last";
-  const Laid laid = lay_out("Name gls Gls Gls" + kHeader.substr(kHeader.find(" Age")) + lines);
-  const RosterLayout& layout = laid.layout;
-  ASSERT_EQ(layout.names.size(), 25U);
-  EXPECT_EQ(layout.header_names, 25U);
-  EXPECT_EQ(layout.keys[0], find_column("Name"));
-  EXPECT_EQ(layout.keys[1], -1);  // in another letter case
-  EXPECT_EQ(layout.keys[2], -1);  // the left ones of a key named thrice
-  EXPECT_EQ(layout.keys[3], -1);
-  EXPECT_EQ(layout.keys[20], find_column("Gls"));
-  const std::vector<std::tuple<RosterLine::Kind, int, int>> expected = {
-      {RosterLine::kSeparator, 2, 1},
-      {RosterLine::kTooFewValues, 4, 0},
-      {RosterLine::kTooFewValues, 5, 3},
-      {RosterLine::kPastLastPlayer, 56, 22}};
-  std::vector<std::tuple<RosterLine::Kind, int, int>> got;
-  for (const RosterLine& line : layout.lines) got.emplace_back(line.kind, line.line, line.values);
-  EXPECT_EQ(got, expected);
-  EXPECT_EQ(layout.line_count, 59);
-  // Every line up to the last player's is the header, a player or one laid out, once each.
-  ASSERT_EQ(laid.players.size(), 51U);
-  std::vector<int> all = laid.players;
-  all.push_back(1);
-  for (const RosterLine& line : layout.lines) all.push_back(line.line);
-  std::sort(all.begin(), all.end());
-  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], static_cast<int>(i) + 1);
-}
-
-// Names joined by a semicolon are no key, and each name that stands alone is read as its key.
-TEST(CheckRoster, LaysOutTheKeysOfAJoinedHeader) {
-  const Laid laid = lay_out("Name;Age Gls Nat\n---\n" + kRow);
-  EXPECT_EQ(laid.layout.keys, (std::vector<int>{-1, find_column("Gls"), find_column("Nat")}));
-}
-
-TEST(CheckRoster, LaysOutOnlyTheFirstLinesAndCountsThemAll) {
-  std::string text = kHeader;
-  for (int i = 0; i < 300; ++i) text += "a b\n";
-  text += kRow;
-  const Laid laid = lay_out(text + "\r\n");
-  EXPECT_EQ(laid.layout.lines.size(), static_cast<std::size_t>(kLayoutLines) - 1);
-  EXPECT_EQ(laid.layout.lines.back().line, kLayoutLines);
-  EXPECT_EQ(laid.layout.line_count, 304);
-  EXPECT_EQ(laid.players, std::vector<int>{303});
-  EXPECT_EQ(lay_out("").layout.line_count, 1);
-  EXPECT_EQ(lay_out("Name\n").layout.line_count, 1);
+  EXPECT_EQ(details[0], "Gls gls");
+  EXPECT_EQ(details[1], "1 " + std::string(39, 'x'));
+  EXPECT_EQ(details_of(kHeader + with(rows(1), " 4 6 11", " 7\x02 6 11")).at(0), "Gls 7 0 7\x02");
+  const std::string long_token(45, '9');
+  const std::string cut =
+      details_of(kHeader + with(rows(1), " 4 6 11", " " + long_token + " 6 11")).at(0);
+  EXPECT_TRUE(cut.starts_with("Gls ") && cut.ends_with(" 1 " + std::string(40, '9'))) << cut;
 }
 
 }  // namespace

@@ -98,9 +98,23 @@ struct RosterFinding {
     kTotalsRow,       // a spreadsheet's totals row, which the reader counts as a player
     kTitleLine,       // lines above the header, so that the reader takes no column
   };
+  // Why no player is read, the field of a kNoPlayer finding.
+  enum Reason : std::uint8_t {
+    kLoneCr,      // the lines end in CR alone, so the file is one line
+    kEmpty,       // the file has no bytes
+    kWhiteSpace,  // the file holds only white space
+    kNoRow,       // no row holds the values that a player needs
+  };
   Kind kind;
-  int line;            // the first line of the finding
-  std::string detail;  // in plain words, each token quoted from the roster marked as below
+  int line;  // the first line of the finding
+  // Its fields, separated by spaces, by kind: kValueCount "<values> <names>"; kNotWholeNumber
+  // "<key> <read as> <1: cut> <token>"; kKeyInOtherCase "<key> <name>"; kUnknownName "<count>
+  // <name>...", the first 8; kDuplicateName "<key> <column>..."; kTooFewValues "<values>";
+  // kPastColumns "<key> <column>..." a pair each; kOtherSeparator "<1: commas, 2: semicolons,
+  // 3: both> <1: a key is read> <joined name>...", the first 8; kNoPlayer "<Reason>";
+  // kTitleLine "<the header's line>"; none for the others. A token is as the roster holds it,
+  // cut to 40 bytes at a character's end; none holds white space.
+  std::string fields;
   // The lines of the roster that have the same reason, as runs of lines from first to last, at
   // most kFindingRuns of them, and the count of those past them.
   std::vector<std::pair<int, int>> lines;
@@ -115,11 +129,6 @@ std::string lines_of(const std::vector<std::pair<int, int>>& runs, int more);
 
 // Returns the lines of a finding as lines_of its runs gives them, or its first line.
 std::string lines_of(const RosterFinding& finding);
-
-// The bytes around a token of the roster that a finding's detail quotes, so that whoever shows
-// it can set it apart from the words; no quoted token holds either.
-inline constexpr char kQuoteStart = '\x01';
-inline constexpr char kQuoteEnd = '\x02';
 
 // What one line of a roster is to the reader, other than a player's row.
 struct RosterLine {

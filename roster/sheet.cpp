@@ -19,6 +19,8 @@
 namespace quorvel {
 namespace {
 
+// Bytes of the longest word for a summary row ("durchschnitt").
+constexpr std::size_t kLongestSummaryWord = 12;
 // Lines that find_split looks at.
 constexpr int kSplitLines = 10;
 // Letters of a key, at least, that a heading one letter away may be read as: a letter more or
@@ -90,83 +92,106 @@ char delimiter_of(CellSplit split) {
 }
 
 // A cell as it is kept: at most kSheetCell bytes of it, and none past a row's kSheetCells.
-void keep(std::vector<std::string>& cells, std::string_view cell) {
-  if (cells.size() < kSheetCells) cells.emplace_back(cell.substr(0, kSheetCell));
+void keep(std::vector<std::string_view>& cells, std::string_view cell) {
+  if (cells.size() < kSheetCells) cells.push_back(cell.substr(0, kSheetCell));
 }
 
 // Reads the record of text that starts at at into cells, as split says, and returns where the
 // next one starts; lines counts the line ends that it passes. Quotes hold a delimiter, a line
-// end and, doubled, a quote.
-std::size_t read_record(std::string_view text, std::size_t at, CellSplit split,
-                        std::vector<std::string>& cells, int& lines) {
+// end and, doubled, a quote. Each cell views text, where a quoted cell's text is written over
+// its quotes.
+std::size_t read_record(std::span<char> text, std::size_t at, CellSplit split,
+                        std::vector<std::string_view>& cells, int& lines) {
   cells.clear();
+  const std::string_view all(text.data(), text.size());
   if (split == CellSplit::kWhiteSpace) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
+    std::size_t end = all.find('\n', at);
+    if (end == std::string_view::npos) end = all.size();
     for (std::size_t start = at; start < end;) {
-      while (start < end && is_white_space(static_cast<unsigned char>(text[start]))) ++start;
+      while (start < end && is_white_space(static_cast<unsigned char>(all[start]))) ++start;
       std::size_t stop = start;
-      while (stop < end && !is_white_space(static_cast<unsigned char>(text[stop]))) ++stop;
-      if (stop > start) keep(cells, text.substr(start, stop - start));
+      while (stop < end && !is_white_space(static_cast<unsigned char>(all[stop]))) ++stop;
+      if (stop > start) keep(cells, all.substr(start, stop - start));
       start = stop;
     }
     ++lines;
     return end + 1;
   }
   const char delimiter = delimiter_of(split);
-  std::string cell;
+  std::size_t start = at;  // where the cell in progress starts
+  std::size_t put = 0;     // where a quoted cell's next byte goes
   bool quoted = false;
   bool was_quoted = false;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
+  const auto cell = [&](std::size_t end) {
+    return was_quoted ? all.substr(start, put - start) : trimmed(all.substr(start, end - start));
+  };
+  for (; at < all.size(); ++at) {
+    const char c = all[at];
     if (quoted) {
-      if (c == '"' && at + 1 < text.size() && text[at + 1] == '"') {
-        cell.push_back('"');
+      if (c == '"' && at + 1 < all.size() && all[at + 1] == '"') {
+        text[put++] = '"';
         ++at;
       } else if (c == '"') {
         quoted = false;
       } else {
         if (c == '\n') ++lines;
-        if (cell.size() < kSheetCell) cell.push_back(c);
+        text[put++] = c;
       }
-    } else if (c == '"' && trimmed(cell).empty() && !was_quoted) {
-      cell.clear();
+    } else if (c == '"' && !was_quoted && trimmed(all.substr(start, at - start)).empty()) {
       quoted = true;
       was_quoted = true;
+      start = at + 1;
+      put = start;
     } else if (c == delimiter || c == '\n') {
-      keep(cells, was_quoted ? std::string_view(cell) : trimmed(cell));
-      cell.clear();
+      keep(cells, cell(at));
+      start = at + 1;
       was_quoted = false;
       if (c == '\n') break;
-    } else if (!was_quoted && cell.size() < kSheetCell) {
-      // After a quoted cell's closing quote, only white space is expected before its delimiter.
-      cell.push_back(c);
     }
+    // After a quoted cell's closing quote, only white space is expected before its delimiter.
   }
-  if (at >= text.size()) keep(cells, was_quoted ? std::string_view(cell) : trimmed(cell));
+  if (at >= all.size()) keep(cells, cell(at));
   ++lines;
   return at + 1;
-}
-
-// How many of a row's cells read as keys, by the key itself, in other letter case or by a name.
-int keys_named(const std::vector<std::string>& cells, std::span<const KeyName> names) {
-  return static_cast<int>(
-      std::count_if(cells.begin(), cells.end(), [names](const std::string& cell) {
-        const SheetHeading::Read read = read_heading(cell, names).read;
-        return read == SheetHeading::kKey || read == SheetHeading::kOtherCase ||
-               read == SheetHeading::kName;
-      }));
 }
 
 // Whether a cell holds a number whole, as a number column's cells do.
 bool is_number(std::string_view cell) {
   if (!cell.empty() && (cell.front() == '-' || cell.front() == '+')) cell.remove_prefix(1);
-  return !cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos;
+  return !cell.empty() &&
+         std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// How many of a row's cells read as keys, by the key itself, in other letter case or by a name.
+int keys_named(const std::vector<std::string_view>& cells, std::span<const KeyName> names) {
+  // A player's row is mostly numbers, which are no heading: one of fewer words than a heading
+  // row needs is looked up no further.
+  const auto words = std::count_if(cells.begin(), cells.end(), [](std::string_view cell) {
+    return !cell.empty() && !is_number(cell);
+  });
+  if (words < kHeadingKeys) return 0;
+  return static_cast<int>(std::count_if(cells.begin(), cells.end(), [names](std::string_view cell) {
+    if (cell.empty() || is_number(cell)) return false;
+    const SheetHeading::Read read = read_heading(cell, names).read;
+    return read == SheetHeading::kKey || read == SheetHeading::kOtherCase ||
+           read == SheetHeading::kName;
+  }));
+}
+
+// Whether a row below the heading row repeats it, as the heading of a second table does: in
+// kHeadingKeys of its cells that read as keys.
+bool repeats_heading(const std::vector<std::string_view>& cells,
+                     const std::vector<SheetHeading>& headings) {
+  int same = 0;
+  for (std::size_t h = 0; h < cells.size() && h < headings.size(); ++h) {
+    same += headings[h].key >= 0 && cells[h] == headings[h].text ? 1 : 0;
+  }
+  return same >= kHeadingKeys;
 }
 
 // In a sheet split at white space, a row of more cells than headings whose name is followed by
-// words, not numbers, holds a name with spaces: its words are joined into the name's cell.
-void join_name(const std::vector<SheetHeading>& headings, std::vector<std::string>& cells) {
+// words, not numbers, holds a name with spaces: its words are one cell, as written.
+void join_name(const std::vector<SheetHeading>& headings, std::vector<std::string_view>& cells) {
   const auto name = std::find_if(headings.begin(), headings.end(), [](const SheetHeading& h) {
     return h.key == find_column("Name");
   });
@@ -177,41 +202,47 @@ void join_name(const std::vector<SheetHeading>& headings, std::vector<std::strin
   for (std::size_t k = at + 1; k <= at + extra; ++k) {
     if (is_number(cells[k])) return;
   }
-  for (std::size_t k = at + 1; k <= at + extra; ++k) cells[at] += " " + cells[k];
+  const std::string_view last = cells[at + extra];
+  cells[at] = std::string_view(
+      cells[at].data(), static_cast<std::size_t>(last.data() + last.size() - cells[at].data()));
   cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(at + 1),
               cells.begin() + static_cast<std::ptrdiff_t>(at + extra + 1));
 }
 
-// The sheet of text with its cells split as split says; no heading row where no line names
-// kHeadingKeys keys.
+// The sheet of text, which it keeps, with its cells split as split says; no heading row where
+// no line names kHeadingKeys keys.
 Sheet sheet_split(std::string_view text, CellSplit split, std::span<const KeyName> names) {
   Sheet sheet;
   sheet.split = split;
-  std::vector<std::string> cells;
+  sheet.text.assign(text.begin(), text.end());
+  std::vector<std::string_view> cells;
   int lines = 0;
   std::size_t at = 0;
-  while (at < text.size() && lines < kSheetLines) {
+  while (at < sheet.text.size() && lines < kSheetLines) {
     const int line = lines + 1;
-    at = read_record(text, at, split, cells, lines);
+    at = read_record(sheet.text, at, split, cells, lines);
     const bool any =
-        std::any_of(cells.begin(), cells.end(), [](const std::string& c) { return !c.empty(); });
+        std::any_of(cells.begin(), cells.end(), [](std::string_view c) { return !c.empty(); });
     if (!any) continue;
     if (sheet.heading_line == 0 && keys_named(cells, names) >= kHeadingKeys) {
       sheet.heading_line = line;
-      for (const std::string& cell : cells) sheet.headings.push_back(read_heading(cell, names));
-    } else if (sheet.heading_line > 0 && keys_named(cells, names) >= kHeadingKeys) {
+      for (const std::string_view cell : cells) sheet.headings.push_back(read_heading(cell, names));
+    } else if (sheet.heading_line > 0 && repeats_heading(cells, sheet.headings)) {
       sheet.more_headings.push_back(line);
     } else if (sheet.heading_line > 0) {
       if (split == CellSplit::kWhiteSpace) join_name(sheet.headings, cells);
-      sheet.rows.push_back({line, cells});
+      sheet.rows.push_back({line, std::move(cells)});
+      // The next row likely has as many cells, so they are made room for at once.
+      cells = {};
+      cells.reserve(sheet.rows.back().cells.size());
     }
   }
-  sheet.whole = at >= text.size();
+  sheet.whole = at >= sheet.text.size();
   return sheet;
 }
 
 // Whether a cell is a separator's: dashes, equals signs and the like, and nothing else.
-bool is_rule(const std::string& cell) {
+bool is_rule(std::string_view cell) {
   return cell.find_first_not_of("-=_+|:*~ ") == std::string::npos;
 }
 
@@ -229,11 +260,12 @@ std::int32_t value_of(std::string_view cell) {
 
 // What a row's text cells name it as: a total by a word in any of them, or an average, a least
 // or a most by its only text.
-Summary summary_of(const std::vector<std::string>& cells) {
+Summary summary_of(const std::vector<std::string_view>& cells) {
   Summary named = Summary::kNone;
   int texts = 0;
-  for (const std::string& cell : cells) {
-    if (cell.empty() || is_number(cell)) continue;
+  for (const std::string_view cell : cells) {
+    // A cell that starts as a number is no word for a summary.
+    if (cell.empty() || (cell[0] >= '0' && cell[0] <= '9') || is_number(cell)) continue;
     ++texts;
     // A word of a cell is a run of letters and digits, the bytes of other scripts among them.
     std::string word;
@@ -252,11 +284,28 @@ Summary summary_of(const std::vector<std::string>& cells) {
   return texts == 1 ? named : Summary::kNone;
 }
 
-// The values of the player rows under the sheet's headings of numbers, by row and heading.
+// The values of the player rows under the sheet's headings of numbers, a row after another.
 struct Values {
   std::vector<std::size_t> columns;  // the headings of numbers, by their places in a row
-  std::vector<std::vector<std::int64_t>> rows;
+  std::vector<std::int64_t> cells;   // each row's value under each of them
+  std::size_t rows() const { return columns.empty() ? 0 : cells.size() / columns.size(); }
+  std::span<const std::int64_t> row(std::size_t r) const {
+    return std::span(cells).subspan(r * columns.size(), columns.size());
+  }
 };
+
+// Whether value is the average of others values that add up to sum, rounded half up as a
+// spreadsheet rounds, or cut as the program reads "4.67": without a division where sum is not
+// negative, as this is asked of every cell of a sheet.
+bool is_average(std::int64_t value, std::int64_t sum, std::int64_t others) {
+  if (sum >= 0) {
+    // Cut: value * others <= sum < (value + 1) * others; rounded: (2 value - 1) * others <= 2
+    // sum < (2 value + 1) * others. Either holds where this does.
+    return (2 * value - 1) * others <= 2 * sum && sum < (value + 1) * others;
+  }
+  const std::int64_t rounded = -((-2 * sum + others) / (2 * others));
+  return value == rounded || value == sum / others;
+}
 
 // Finds among the rows in rows the summary rows by their numbers: a row whose values are the
 // total of the other rows (each more than their largest value), or their average rounded or cut
@@ -264,38 +313,51 @@ struct Values {
 // those where it could be: a player's values are so in a few headings by chance.
 void find_summaries_by_numbers(const Values& values, std::vector<Summary>& kinds) {
   const std::size_t columns = values.columns.size();
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::min();
   for (const Summary kind : {Summary::kTotal, Summary::kAverage}) {
+    // Per heading, the players' sum and their two least and two most values, so that those of
+    // all players but one are known at once.
     std::vector<std::int64_t> sums(columns, 0);
+    std::vector<std::array<std::int64_t, 2>> least(columns, {kLeast, kLeast});
+    std::vector<std::array<std::int64_t, 2>> most(columns, {kMost, kMost});
     std::size_t players = 0;
-    for (std::size_t r = 0; r < values.rows.size(); ++r) {
+    for (std::size_t r = 0; r < values.rows(); ++r) {
       if (kinds[r] != Summary::kNone) continue;
       ++players;
-      for (std::size_t k = 0; k < columns; ++k) sums[k] += values.rows[r][k];
+      const std::span<const std::int64_t> row = values.row(r);
+      for (std::size_t k = 0; k < columns; ++k) {
+        const std::int64_t v = row[k];
+        sums[k] += v;
+        if (v < least[k][0]) {
+          least[k] = {v, least[k][0]};
+        } else if (v < least[k][1]) {
+          least[k][1] = v;
+        }
+        if (v > most[k][0]) {
+          most[k] = {v, most[k][0]};
+        } else if (v > most[k][1]) {
+          most[k][1] = v;
+        }
+      }
     }
     std::vector<Summary> found = kinds;
-    for (std::size_t r = 0; r < values.rows.size(); ++r) {
+    for (std::size_t r = 0; r < values.rows(); ++r) {
       if (kinds[r] != Summary::kNone || players < 3) continue;
-      const std::vector<std::int64_t>& row = values.rows[r];
+      const std::span<const std::int64_t> row = values.row(r);
       int matching = 0;
       int varying = 0;
       for (std::size_t k = 0; k < columns; ++k) {
         const std::int64_t rest = sums[k] - row[k];
-        std::int64_t least = std::numeric_limits<std::int64_t>::max();
-        std::int64_t most = std::numeric_limits<std::int64_t>::min();
-        for (std::size_t o = 0; o < values.rows.size(); ++o) {
-          if (o == r || kinds[o] != Summary::kNone) continue;
-          least = std::min(least, values.rows[o][k]);
-          most = std::max(most, values.rows[o][k]);
-        }
-        const auto others = static_cast<std::int64_t>(players - 1);
-        // Half up, as a spreadsheet rounds; or cut, as the program reads "4.67".
-        const std::int64_t rounded =
-            rest >= 0 ? (2 * rest + others) / (2 * others) : -((-2 * rest + others) / (2 * others));
-        const std::int64_t cut = rest / others;
+        // The others' least and most: the second where the row holds the first.
+        const std::int64_t low = row[k] == least[k][0] ? least[k][1] : least[k][0];
+        const std::int64_t high = row[k] == most[k][0] ? most[k][1] : most[k][0];
         // A column counts where a row could be its total or average at all.
-        varying += (kind == Summary::kTotal ? rest > most : least < most) ? 1 : 0;
-        if (kind == Summary::kTotal ? row[k] == rest && rest > most
-                                    : (row[k] == rounded || row[k] == cut) && least < most) {
+        const bool could = kind == Summary::kTotal ? rest > high : low < high;
+        varying += could ? 1 : 0;
+        if (could && (kind == Summary::kTotal
+                          ? row[k] == rest
+                          : is_average(row[k], rest, static_cast<std::int64_t>(players - 1)))) {
           ++matching;
         }
       }
@@ -309,6 +371,8 @@ void find_summaries_by_numbers(const Values& values, std::vector<Summary>& kinds
 
 Summary summary_word(std::string word) {
   if (!word.empty() && (word.back() == ':' || word.back() == '.')) word.pop_back();
+  // No word of the list is longer, so a longer one is none of them.
+  if (word.empty() || word.size() > kLongestSummaryWord) return Summary::kNone;
   lower_letters(word);
   static constexpr std::array<std::pair<std::string_view, Summary>, 35> kWords = {{
       {"total", Summary::kTotal},
@@ -368,6 +432,9 @@ SheetPlayers sheet_players(const Sheet& sheet, PlayerTable& table) {
   }
   std::vector<const SheetRow*> rows;
   std::vector<Summary> kinds;
+  rows.reserve(sheet.rows.size());
+  kinds.reserve(sheet.rows.size());
+  values.cells.reserve(sheet.rows.size() * values.columns.size());
   for (const SheetRow& row : sheet.rows) {
     if (std::all_of(row.cells.begin(), row.cells.end(), is_rule)) continue;
     const bool valued = std::any_of(
@@ -376,9 +443,8 @@ SheetPlayers sheet_players(const Sheet& sheet, PlayerTable& table) {
     if (!valued) continue;
     rows.push_back(&row);
     kinds.push_back(summary_of(row.cells));
-    std::vector<std::int64_t>& row_values = values.rows.emplace_back();
     for (const std::size_t h : values.columns) {
-      row_values.push_back(h < row.cells.size() ? value_of(row.cells[h]) : 0);
+      values.cells.push_back(h < row.cells.size() ? value_of(row.cells[h]) : 0);
     }
   }
   find_summaries_by_numbers(values, kinds);
@@ -389,8 +455,9 @@ SheetPlayers sheet_players(const Sheet& sheet, PlayerTable& table) {
     }
     found.lines.push_back(rows[r]->line);
     if (found.count == kMaxPlayers) continue;
+    static const PlayerRecord clean = clean_record();
     PlayerRecord& player = table[static_cast<std::size_t>(++found.count)];
-    player = clean_record();
+    player = clean;
     for (std::size_t k = 0; k < kRosterColumns.size(); ++k) {
       const int h = heading_of[k];
       if (h < 0) continue;
@@ -400,7 +467,11 @@ SheetPlayers sheet_players(const Sheet& sheet, PlayerTable& table) {
               : std::string_view();
       const RosterColumn& column = kRosterColumns[k];
       if (column.number != nullptr) {
-        player.*column.number = value_of(cell);
+        // Each number was read once, into the values.
+        const auto at = static_cast<std::size_t>(
+            std::find(values.columns.begin(), values.columns.end(), static_cast<std::size_t>(h)) -
+            values.columns.begin());
+        player.*column.number = static_cast<std::int32_t>(values.row(r)[at]);
         continue;
       }
       const std::span<char> text = column.text(player);
@@ -468,12 +539,18 @@ CellSplit find_split(std::string_view text) {
 
 Sheet read_sheet(std::string_view bytes, std::span<const KeyName> names) {
   // A sheet saved as "Unicode text" is UTF-16, and a UTF-8 one may start with a byte order mark:
-  // its text is that which the program's reader takes.
-  std::vector<unsigned char> raw(bytes.begin(), bytes.end());
-  std::vector<unsigned char> out(decoded_room(raw.size()));
-  Decoder decoder;
-  const std::span<unsigned char> decoded = decode(decoder, raw, true, out);
-  const std::string_view text(reinterpret_cast<const char*>(decoded.data()), decoded.size());
+  // its text is that which the program's reader takes. Only UTF-16 is copied to be decoded.
+  std::string_view text = bytes;
+  std::vector<unsigned char> out;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    std::vector<unsigned char> raw(bytes.begin(), bytes.end());
+    out.resize(decoded_room(raw.size()));
+    Decoder decoder;
+    const std::span<unsigned char> decoded = decode(decoder, raw, true, out);
+    text = std::string_view(reinterpret_cast<const char*>(decoded.data()), decoded.size());
+  } else if (bytes.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   const CellSplit split = find_split(text);
   Sheet sheet = sheet_split(text, split, names);
   // A delimiter that stands in the rows but not between the headings is no cell's end: such a

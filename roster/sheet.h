@@ -38,14 +38,23 @@ struct SheetHeading {
   Read read;
 };
 
-// One line of a sheet below its heading row, with its cells.
+// One line of a sheet below its heading row, with its cells, which view its sheet's text.
 struct SheetRow {
   int line;  // the line where it starts (1: the file's first)
-  std::vector<std::string> cells;
+  std::vector<std::string_view> cells;
 };
 
-// A sheet: how its cells are split, its heading row and the rows below it.
+// A sheet: how its cells are split, its heading row and the rows below it. It holds its text,
+// which its rows' cells view, so it moves but is not copied.
 struct Sheet {
+  Sheet() = default;
+  Sheet(Sheet&&) = default;
+  Sheet& operator=(Sheet&&) = default;
+  Sheet(const Sheet&) = delete;
+  Sheet& operator=(const Sheet&) = delete;
+  ~Sheet() = default;
+
+  std::vector<char> text;
   CellSplit split = CellSplit::kWhiteSpace;
   int heading_line = 0;  // 0 where no line names keys
   std::vector<SheetHeading> headings;

@@ -70,7 +70,7 @@ TEST(FindSplit, ByTheDelimiterOfMostLines) {
 // Each row's cells, as the sheet holds them.
 std::vector<std::vector<std::string>> cells_of(const Sheet& sheet) {
   std::vector<std::vector<std::string>> cells;
-  for (const SheetRow& row : sheet.rows) cells.push_back(row.cells);
+  for (const SheetRow& row : sheet.rows) cells.emplace_back(row.cells.begin(), row.cells.end());
   return cells;
 }
 
@@ -465,7 +465,7 @@ TEST(SheetFindings, WhereTheProgramChecksFallShort) {
   const std::vector<RosterFinding> blank = check_roster(stream, kAllColumns);
   (void)std::fclose(stream);
   ASSERT_EQ(blank.size(), 1U);
-  EXPECT_EQ(blank[0].detail.find("CR alone"), std::string::npos);
+  EXPECT_EQ(blank[0].fields, std::to_string(RosterFinding::kWhiteSpace));
 }
 
 // Reads a file of the sheet exports kept beside the tests, which the tests run from.

@@ -22,9 +22,9 @@ import shared_module
 web, engine_js, version, output = sys.argv[1:5]
 
 # The modules of each script, each after those it imports.
-WORKER = ("bytes.mjs", "shared.mjs", "engine.mjs", "fields.mjs", "store.mjs", "sheet.mjs", "passes.mjs",
+WORKER = ("bytes.mjs", "shared.mjs", "engine.mjs", "fields.mjs", "store.mjs", "findings.mjs", "passes.mjs",
           "worker.js")
-PAGE = ("bytes.mjs", "shared.mjs", "console.mjs", "fields.mjs", "sheet.mjs", "guide.mjs", "table.mjs", "notices.mjs",
+PAGE = ("bytes.mjs", "shared.mjs", "console.mjs", "fields.mjs", "findings.mjs", "guide.mjs", "table.mjs", "notices.mjs",
         "players.mjs", "rows.mjs", "reading.mjs", "channel.mjs", "print.mjs", "page.mjs")
 
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes shared.mjs, the constants that the page's scripts share with the engine, read from the
 engine's own headers, so that the two sides cannot part: the widths that the reader keeps of a
-name and a nationality, its first read, the lines that a roster's layout lists, the bytes that
-quote a token in a finding, the kinds of a finding, of a sheet's finding, of a line that is no player and of where the list names a roster now, how a heading, a summary row and a sheet's cells are read,
-and the status of a pass that stopped at a roster it could not read.
+name and a nationality, its first read, the lines that a roster's layout lists, its players,
+columns and the values that a player needs; the kinds of a finding, of a sheet's finding, of a
+line that is no player and of where the list names a roster now; why no player is read, and how
+a heading, a summary row and a sheet's cells are read; and the status of a pass that stopped at
+a roster it could not read.
 
 usage: shared_module.py SOURCE_ROOT OUTPUT
 """
@@ -18,17 +20,18 @@ NUMBERS = (
     ("roster/roster.h", "kReadChunk", "FIRST_READ"),
     ("roster/roster.h", "kLayoutLines", "LAYOUT_LINES"),
     ("roster/roster.h", "kMaxPlayers", "MAX_PLAYERS"),
+    ("roster/roster.h", "kMaxColumns", "MAX_COLUMNS"),
+    ("roster/roster.h", "kMinPlayerTokens", "MIN_TOKENS"),
     ("stats/statistics.h", "kStatisticCount", "STATISTICS"),
     ("app/run.h", "kUnreadable", "UNREADABLE"),
 )
-CHARACTERS = (("roster/roster.h", "kQuoteStart", "QUOTE_START"),
-              ("roster/roster.h", "kQuoteEnd", "QUOTE_END"))
 # The enumerations: the header, the struct that holds "enum Kind" and the page's name.
 KINDS = (("roster/roster.h", "RosterFinding", "FINDING"), ("roster/roster.h", "RosterLine", "LINE"),
          ("app/run.h", "Listing", "LISTED"), ("roster/sheet.h", "SheetFinding", "SHEET"))
 # Enumerations of their own: the header, the pattern that opens them and the page's name.
 ENUMS = (("roster/sheet.h", r"struct SheetHeading {\s*enum Read : [\w:]+ {", "HEADING_READ"),
          ("roster/sheet.h", r"enum class Summary : [\w:]+ {", "SUMMARY"),
+         ("roster/roster.h", r"enum Reason : [\w:]+ {", "NO_PLAYER"),
          ("roster/sheet.h", r"enum class CellSplit : [\w:]+ {", "SPLIT"))
 
 
@@ -42,13 +45,6 @@ def number(text, name):
     if not found:
         sys.exit(f"shared_module.py: no number {name}")
     return int(found.group(1))
-
-
-def character(text, name):
-    found = re.search(rf"constexpr char {name} = '\\x([0-9a-fA-F]{{2}})';", text)
-    if not found:
-        sys.exit(f"shared_module.py: no character {name}")
-    return int(found.group(1), 16)
 
 
 def kinds(text, struct, opening=None):
@@ -66,8 +62,6 @@ def module(root):
     lines = ["// Made by tools/shared_module.py from the engine's headers; not to be edited."]
     for header, name, page_name in NUMBERS:
         lines.append(f"export const {page_name} = {number(text_of(root, header), name)};")
-    for header, name, page_name in CHARACTERS:
-        lines.append(f"export const {page_name} = {character(text_of(root, header), name)};")
     for header, struct, page_name in KINDS:
         values = ", ".join(f"{k}: {v}" for k, v in kinds(text_of(root, header), struct).items())
         lines.append(f"export const {page_name} = {{ {values} }};")

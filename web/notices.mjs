@@ -3,7 +3,7 @@
 import { counted } from './console.mjs';
 import { listed } from './fields.mjs';
 import { helpLink, helpOf } from './guide.mjs';
-import { sumsDiffer } from './sheet.mjs';
+import { sumsDiffer } from './findings.mjs';
 
 // Appends a notice of text to box; plain, it is no warning.
 export function notice(box, text, plain = false) {

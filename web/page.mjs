@@ -13,7 +13,7 @@ import { listFolder, readingOf, takeFiles } from './reading.mjs';
 import { channelOf, nextId } from './channel.mjs';
 import { helpLink, showGuide } from './guide.mjs';
 import { printOut } from './print.mjs';
-import { inSheet } from './sheet.mjs';
+import { inSheet } from './findings.mjs';
 
 const $ = (id) => document.getElementById(id);
 const glue = $('glue').textContent;

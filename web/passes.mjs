@@ -6,9 +6,9 @@
 import { join, shownLine, shownStart, wholeCharacters } from './bytes.mjs';
 import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
 import {
-  FINDING, LISTED, MAX_PLAYERS, NAME_WIDTH, NAT_WIDTH, QUOTE_END, QUOTE_START, SHEET, SPLIT, STATISTICS,
+  FINDING, LISTED, MAX_PLAYERS, NAME_WIDTH, NAT_WIDTH, SHEET, SPLIT, STATISTICS,
 } from './shared.mjs';
-import { SHEET_NAMES, sheetWhat } from './sheet.mjs';
+import { checkWhat, SHEET_NAMES, sheetWhat } from './findings.mjs';
 import { byteList, linesOf, playersReader } from './store.mjs';
 import { listed, NO_PLAYER_READ, textName } from './fields.mjs';
 
@@ -19,6 +19,8 @@ const SHOWN_FINDINGS = 500;
 const ROSTER_FINDINGS = 10;
 // Milliseconds that the roster checks run before they let the worker answer the page.
 const CHECKS_SLICE_MS = 50;
+// How a roster's values are joined, by the first field of an otherSeparator finding.
+const JOINED = { 1: 'commas', 2: 'semicolons', 3: 'commas and semicolons' };
 // Bytes held of each of the last lines of a run's output.
 const HELD = 4096;
 
@@ -289,18 +291,21 @@ function eachLine(runs, limit) {
   return lines;
 }
 
-// One finding of the engine's, "<lines> <kind> <what>": its first line, its lines in words,
-// its words, each token that they quote decoded apart.
+// One finding of the engine's, "<lines> <kind> <fields>": its first line, its lines in words,
+// its kind and its words, each field decoded apart, as each token of the roster may be in its
+// own encoding.
 function findingOf(at, kind, what) {
   const lines = shownLine(at);
-  const finding = { line: parseInt(lines, 10), lines: linesNamed(lines), kind: numberOf(kind), what: [] };
-  for (let start = 0, quoted = false; start <= what.length; quoted = !quoted) {
-    let end = what.indexOf(quoted ? QUOTE_END : QUOTE_START, start);
+  const line = parseInt(lines, 10);
+  const fields = [];
+  for (let start = 0; start < what.length;) {
+    let end = what.indexOf(32, start);
     if (end < 0) end = what.length;
-    finding.what.push(shownLine(what.subarray(start, end)));
+    if (end > start) fields.push(shownLine(what.subarray(start, end)));
     start = end + 1;
   }
-  return finding;
+  const number = numberOf(kind);
+  return { line, lines: linesNamed(lines), kind: number, fields, what: checkWhat(number, fields, line) };
 }
 
 // Returns a name as the reader keeps it, width bytes at most: one that it cut inside a
@@ -398,7 +403,7 @@ export function findingsOf(bytes) {
     if (finding.kind !== FINDING.unknownName) roster.wrong++;
     const words = finding.what.join('');
     if (finding.kind === FINDING.noPlayer) roster.mark = NO_PLAYER_READ;
-    if (finding.kind === FINDING.otherSeparator) roster.mark = `values separated by ${/by (commas and semicolons|commas|semicolons)/.exec(words)?.[1] ?? 'commas or semicolons'}`;
+    if (finding.kind === FINDING.otherSeparator) roster.mark = `values separated by ${JOINED[finding.fields[0]] ?? 'commas or semicolons'}`;
     if (finding.kind === FINDING.totalsRow) totals.push([finding.team, finding.line]);
     if (roster.shown < ROSTER_FINDINGS && findings.length < SHOWN_FINDINGS) {
       roster.shown++;

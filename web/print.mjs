@@ -4,7 +4,7 @@
 import { counted } from './console.mjs';
 import { STATISTICS } from './shared.mjs';
 import { SHOWN_TEAMS } from './fields.mjs';
-import { inSheet } from './sheet.mjs';
+import { inSheet } from './findings.mjs';
 
 // Rows drawn in one task.
 const PRINT_SLICE = 250;

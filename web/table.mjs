@@ -4,7 +4,7 @@
 import { csvField, csvName, csvOf, lackedKeys, lackedText } from './fields.mjs';
 import { STATISTICS } from './shared.mjs';
 import { counted } from './console.mjs';
-import { inSheet } from './sheet.mjs';
+import { inSheet } from './findings.mjs';
 
 // Rows drawn above and below those in view, so that a quick scroll shows no gap.
 const MARGIN = 30;

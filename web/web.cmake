@@ -14,7 +14,7 @@ set_target_properties(quorvel-engine PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECT
 
 set(web_sources page.html page.css page.mjs worker.js engine.mjs bytes.mjs console.mjs table.mjs reading.mjs
   notices.mjs players.mjs rows.mjs fields.mjs store.mjs passes.mjs channel.mjs guide.mjs print.mjs
-  sheet.mjs)
+  findings.mjs)
 set(shared_headers ${PROJECT_SOURCE_DIR}/roster/roster.h ${PROJECT_SOURCE_DIR}/roster/sheet.h ${PROJECT_SOURCE_DIR}/stats/statistics.h
   ${PROJECT_SOURCE_DIR}/app/run.h)
 list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/web/)
@@ -43,7 +43,7 @@ add_custom_target(page ALL DEPENDS ${PROJECT_BINARY_DIR}/quorvel.html ${cli_outp
 # The reader's loops are where a run spends its time, so they are built for speed; the rest is
 # built for size, which keeps the page small.
 set_property(TARGET roster text APPEND PROPERTY COMPILE_OPTIONS -O2)
-# The roster checks and the sheet's reading run after the sums, over a few bytes of each
-# roster, so they are built for size like the rest.
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/roster/check.cpp ${PROJECT_SOURCE_DIR}/roster/sheet.cpp
-  TARGET_DIRECTORY roster APPEND PROPERTY COMPILE_OPTIONS -Oz)
+# The roster checks run after the sums, over a few bytes of each roster, so they are built for
+# size like the rest.
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/roster/check.cpp TARGET_DIRECTORY roster APPEND PROPERTY
+  COMPILE_OPTIONS -Oz)

@@ -1,8 +1,67 @@
-// The words of the sheet's findings: what the program does with a roster that a spreadsheet
-// wrote, where it reads it otherwise than the sheet means it, and how to mend that in the sheet.
-// The engine gives each finding as data (a kind and its fields); every word of it is here.
-import { HEADING_READ, MAX_PLAYERS, SHEET, SPLIT, SUMMARY } from './shared.mjs';
+// The words of the findings: the roster checks', by the program's own rules, and the sheet's,
+// where the program reads a roster that a spreadsheet wrote otherwise than the sheet means it,
+// each with how to mend it. The engine gives each finding as data (a kind and its fields);
+// every word of it is here.
+import {
+  FINDING, HEADING_READ, MAX_COLUMNS, MAX_PLAYERS, MIN_TOKENS, NO_PLAYER, SHEET, SPLIT, SUMMARY,
+} from './shared.mjs';
 import { listed } from './fields.mjs';
+
+// Returns items as pieces of words whose odd ones are quoted, each quoted, with ", " between
+// them, or with " and " before the last where and.
+function quotedList(items, and = true) {
+  const pieces = [];
+  items.forEach((item, k) => {
+    if (k > 0) pieces.push(and && k === items.length - 1 ? ' and ' : ', ');
+    pieces.push(item);
+  });
+  return pieces;
+}
+
+// How a roster's values are joined, by the first field of an otherSeparator finding.
+const JOINED_BY = { 1: 'commas', 2: 'semicolons', 3: 'commas and semicolons' };
+
+// Why no player is read, by NO_PLAYER.
+const NO_PLAYER_WHY = {
+  [NO_PLAYER.loneCr]: 'the lines end in CR alone, as in old Mac files, so the program reads the whole file as one line and no player: save it with Windows or Unix line ends',
+  [NO_PLAYER.empty]: 'the file is empty, so no player is read from it',
+  [NO_PLAYER.whiteSpace]: 'the file holds only white space, so it has no header and no player is read from it',
+  [NO_PLAYER.noRow]: `no player is read from this roster: no row after the header and the separator line holds the ${MIN_TOKENS} values that a player needs`,
+};
+
+// The words of each kind of the roster checks' findings, from its fields (as the engine's
+// roster.h lists them) and its first line; each odd piece is quoted from the roster.
+const CHECK_WORDS = {
+  [FINDING.valueCount]: ([values, names]) => [`${values} values under ${names} names, so the values after a missing one or a space stand under other columns`],
+  [FINDING.notWholeNumber]: ([key, value, cut, token]) => [`${key} holds "`, token, `${cut === '1' ? '...' : ''}", which the program reads as ${value}`],
+  [FINDING.keyInOtherCase]: ([key, name]) => ['"', name, `" is not read as ${key}: column names are matched in their exact letter case`],
+  [FINDING.unknownName]: ([count, ...names]) => ['the program reads no column named ', ...quotedList(names, false),
+    `${Number(count) > names.length ? ' and more' : ''}; those columns are ignored`],
+  [FINDING.duplicateName]: ([key, ...columns]) => [`${key} stands in the header as columns ${listed(columns)}: a row's value is read from the right-most of them that the row reaches, column ${columns.at(-1)} in a row of ${columns.at(-1)} values or more`],
+  [FINDING.pastLastPlayer]: () => [`not read: this row and those after it come after player ${MAX_PLAYERS}, the last that a team holds`],
+  [FINDING.tooFewValues]: ([values]) => [`skipped: ${values} ${values === '1' ? 'value' : 'values'}, and a player needs ${MIN_TOKENS}`],
+  [FINDING.separatorRow]: () => ['the program skips line 2 as the separator line, so the player in this row is not counted: put a line of dashes after the header'],
+  [FINDING.pastColumns]: (pairs) => {
+    const keys = pairs.filter((_, k) => k % 2 === 0);
+    const columns = pairs.filter((_, k) => k % 2 === 1);
+    return [`${listed(keys)}: ${keys.length === 1 ? 'column' : 'columns'} ${listed(columns)}, past the ${MAX_COLUMNS} that the program reads`];
+  },
+  [FINDING.otherSeparator]: ([joined, read, ...names]) => (read === '0'
+    ? [`the values are separated by ${JOINED_BY[joined]}, and the program separates them by white space only, so it finds no column or player as they stand: save the roster with spaces or tabs between the values`]
+    : [`the header joins names by ${JOINED_BY[joined]} in `, ...quotedList(names),
+      ', which the program reads as one name each and so as no column, as it separates names by white space only: save the roster with spaces or tabs between the values']),
+  [FINDING.noPlayer]: ([reason]) => [NO_PLAYER_WHY[reason] ?? NO_PLAYER_WHY[NO_PLAYER.noRow]],
+  [FINDING.totalsRow]: (_, line) => [`line ${line} looks like the roster's totals row, and the program counts it as a player: delete the row`],
+  [FINDING.titleLine]: ([header]) => [`line 1 is not the header: the program takes the first line as the header, so it reads no column: delete the lines above the header (line ${header})`],
+};
+
+// Returns a roster checks' finding of kind in words, from its fields (strings) and its first
+// line, as pieces whose odd ones are quoted from the roster.
+export function checkWhat(kind, fields, line) {
+  const what = (CHECK_WORDS[kind] ?? (() => ['the program reads these lines otherwise than they seem']))(fields, line);
+  if (what.length % 2 === 0) what.push('');
+  return what;
+}
 
 // A summary row's name, by SUMMARY.
 const SUMMARY_ROW = {
