@@ -357,7 +357,7 @@ void lay_out(Checker& c, RosterLine::Kind kind) {
 }
 
 // Whether a row's name is a word for a total, as a spreadsheet's totals row has.
-bool names_a_total(std::string name) { return summary_word(std::move(name)) == Summary::kTotal; }
+bool names_a_total(std::string_view name) { return summary_word(name) == Summary::kTotal; }
 
 // Takes a stored row's values into the sums of the rows above, and finds the row a totals row
 // where its values are those sums in enough columns, each of more than one row's values.
@@ -485,8 +485,9 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers,
   c.numbers = numbers;
   c.layout = layout;
   Decoder decoder;
-  std::vector<unsigned char> raw(kCheckChunk);
-  std::vector<unsigned char> room(decoded_room(kCheckChunk));
+  // The buffers are made once: the checks read one roster after another.
+  static std::vector<unsigned char> raw(kCheckChunk);
+  static std::vector<unsigned char> room(decoded_room(kCheckChunk));
   bool any_byte = false;
   for (bool last = false; !last && (!c.done || layout != nullptr);) {
     const std::size_t got = std::fread(raw.data(), 1, raw.size(), stream);

@@ -31,7 +31,7 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 // Lowers the capitals of a word in UTF-8: ASCII's, Latin-1's, Greek's and Cyrillic's, which
 // the summary words are written in.
-void lower_letters(std::string& word) {
+void lower_letters(std::span<char> word) {
   for (std::size_t at = 0; at < word.size(); ++at) {
     auto lead = static_cast<unsigned char>(word[at]);
     if (lead < 0x80) {
@@ -268,17 +268,16 @@ Summary summary_of(const std::vector<std::string_view>& cells) {
     if (cell.empty() || (cell[0] >= '0' && cell[0] <= '9') || is_number(cell)) continue;
     ++texts;
     // A word of a cell is a run of letters and digits, the bytes of other scripts among them.
-    std::string word;
+    std::size_t start = 0;
     for (std::size_t at = 0; at <= cell.size(); ++at) {
       const unsigned char c = at < cell.size() ? static_cast<unsigned char>(cell[at]) : ' ';
       if (c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) {
-        word.push_back(static_cast<char>(c));
         continue;
       }
-      const Summary kind = summary_word(word);
+      const Summary kind = summary_word(cell.substr(start, at - start));
       if (kind == Summary::kTotal) return kind;
       if (kind != Summary::kNone) named = kind;
-      word.clear();
+      start = at + 1;
     }
   }
   return texts == 1 ? named : Summary::kNone;
@@ -369,11 +368,14 @@ void find_summaries_by_numbers(const Values& values, std::vector<Summary>& kinds
 
 }  // namespace
 
-Summary summary_word(std::string word) {
-  if (!word.empty() && (word.back() == ':' || word.back() == '.')) word.pop_back();
+Summary summary_word(std::string_view word) {
+  if (!word.empty() && (word.back() == ':' || word.back() == '.')) word.remove_suffix(1);
   // No word of the list is longer, so a longer one is none of them.
   if (word.empty() || word.size() > kLongestSummaryWord) return Summary::kNone;
-  lower_letters(word);
+  std::array<char, kLongestSummaryWord> buffer{};
+  std::copy(word.begin(), word.end(), buffer.begin());
+  lower_letters(std::span(buffer).first(word.size()));
+  word = std::string_view(buffer.data(), word.size());
   static constexpr std::array<std::pair<std::string_view, Summary>, 35> kWords = {{
       {"total", Summary::kTotal},
       {"totals", Summary::kTotal},
@@ -423,12 +425,15 @@ SheetPlayers sheet_players(const Sheet& sheet, PlayerTable& table) {
   // Each key's first heading, and the headings of numbers.
   std::array<int, kRosterColumns.size()> heading_of{};
   heading_of.fill(-1);
+  std::array<std::size_t, kRosterColumns.size()> value_of_key{};  // its place in values.columns
   for (std::size_t h = 0; h < sheet.headings.size(); ++h) {
     const int key = sheet.headings[h].key;
     if (key < 0 || heading_of[static_cast<std::size_t>(key)] >= 0) continue;
     heading_of[static_cast<std::size_t>(key)] = static_cast<int>(h);
-    if (kRosterColumns[static_cast<std::size_t>(key)].number != nullptr)
+    if (kRosterColumns[static_cast<std::size_t>(key)].number != nullptr) {
+      value_of_key[static_cast<std::size_t>(key)] = values.columns.size();
       values.columns.push_back(h);
+    }
   }
   std::vector<const SheetRow*> rows;
   std::vector<Summary> kinds;
@@ -468,10 +473,7 @@ SheetPlayers sheet_players(const Sheet& sheet, PlayerTable& table) {
       const RosterColumn& column = kRosterColumns[k];
       if (column.number != nullptr) {
         // Each number was read once, into the values.
-        const auto at = static_cast<std::size_t>(
-            std::find(values.columns.begin(), values.columns.end(), static_cast<std::size_t>(h)) -
-            values.columns.begin());
-        player.*column.number = static_cast<std::int32_t>(values.row(r)[at]);
+        player.*column.number = static_cast<std::int32_t>(values.row(r)[value_of_key[k]]);
         continue;
       }
       const std::span<char> text = column.text(player);

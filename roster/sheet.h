@@ -77,7 +77,7 @@ enum class Summary : std::uint8_t { kNone, kTotal, kAverage, kLeast, kMost };
 
 // Returns what word names a summary row as, in the languages of the leagues' sheets, ASCII letter
 // case aside and a ":" or "." after it allowed; kNone for any other word.
-Summary summary_word(std::string word);
+Summary summary_word(std::string_view word);
 
 // The players of a sheet as it means them, and its rows that are no player.
 struct SheetPlayers {
