@@ -364,15 +364,19 @@ bool read_head(std::FILE* roster, std::string_view& bytes) {
 }
 
 // Checks a roster of bytes as the program reads it and as its sheet means it; checks gets the
-// program checks' findings that stand on their own.
+// program checks' findings that stand on their own, where it is asked for (numbers: the columns
+// that they look at), else the sheet's findings stand alone.
 SheetCheck check_sheet(std::string_view bytes, ColumnSet numbers,
-                       std::vector<RosterFinding>& checks, Sheet* kept = nullptr,
+                       std::vector<RosterFinding>* checks, Sheet* kept = nullptr,
                        SheetPlayers* players_kept = nullptr, PlayerTable* meant_kept = nullptr) {
   SheetCheck check;
-  std::FILE* stream = open_bytes(bytes);
-  if (stream == nullptr) return check;
-  checks = check_roster(stream, numbers);
-  (void)std::fclose(stream);
+  std::FILE* stream = nullptr;
+  if (checks != nullptr) {
+    stream = open_bytes(bytes);
+    if (stream == nullptr) return check;
+    *checks = check_roster(stream, numbers);
+    (void)std::fclose(stream);
+  }
   if (bytes.size() > kSheetBytes) return check;
   static PlayerTable program{};
   static PlayerLines lines{};
@@ -386,8 +390,11 @@ SheetCheck check_sheet(std::string_view bytes, ColumnSet numbers,
   // be compared with.
   if (sheet.heading_line == 0 || !sheet.whole) return check;
   const SheetPlayers players = sheet_players(sheet, meant);
-  check.findings = sheet_findings(sheet, players, {program, lines, n}, checks);
-  for (int k = 1; k <= kStatisticCount; ++k) {
+  std::vector<RosterFinding> none;
+  check.findings =
+      sheet_findings(sheet, players, {program, lines, n}, checks != nullptr ? *checks : none);
+  // The sums are told with the checks; a mend needs only the findings.
+  for (int k = 1; checks != nullptr && k <= kStatisticCount; ++k) {
     const std::int64_t sum = sum_statistic(meant, players.count, k);
     check.sums[static_cast<std::size_t>(k - 1)] = sum;
     check.differ = check.differ || sum != sum_statistic(program, n, k);
@@ -443,7 +450,7 @@ int check_rosters() {
         std::vector<RosterFinding> findings;
         SheetCheck sheet;
         if (!unreadable && bytes.size() <= kSheetBytes) {
-          sheet = check_sheet(bytes, numbers, findings);
+          sheet = check_sheet(bytes, numbers, &findings);
         } else if (!unreadable) {
           // A roster above the sheet's bound is checked as it streams, from its start again.
           std::FILE* again = open_text(token.c_str(), "r");
@@ -503,12 +510,12 @@ int mend_league(const char* out_name) {
         (void)std::setvbuf(roster, nullptr, _IONBF, 0);
         unreadable = !read_head(roster, bytes);
         if (unreadable) return;
-        std::vector<RosterFinding> checks;
         Sheet sheet;
         SheetPlayers players;
-        const SheetCheck check = bytes.size() <= kSheetBytes
-                                     ? check_sheet(bytes, numbers, checks, &sheet, &players, &meant)
-                                     : SheetCheck{};
+        // Only the sheet's findings say whether a roster is mended.
+        const SheetCheck check = bytes.size() <= kSheetBytes ? check_sheet(bytes, numbers, nullptr,
+                                                                           &sheet, &players, &meant)
+                                                             : SheetCheck{};
         const bool mend = !check.findings.empty() && can_mend(check.findings);
         const char kind = mend ? '1' : check.findings.empty() ? '0' : '2';
         const std::string head = std::string(1, kind) + " " + path + "\n";

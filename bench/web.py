@@ -36,7 +36,8 @@ Also the page's size.
 usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7; ONLY=held for the
        held folder's figure alone; ONLY=sheet BEFORE=PAGE for the sheet's reading against the
        page before it: the click to the sums, the findings, the mended league's save and the
-       growth)
+       growth; ONLY=mend for the mended league's save alone; ONLY=growth BEFORE=PAGE for the
+       growth on the exports alone)
 """
 
 import functools
@@ -568,6 +569,14 @@ def exports_folder(where):
     return exported
 
 
+def reload(driver):
+    """Loads the page afresh, its long tasks watched, and waits until it is ready."""
+    driver.get("file://" + page_path)
+    driver.execute_script(WATCH)
+    while driver.execute_script("return document.getElementById('statistic').options.length") != 25:
+        time.sleep(0.05)
+
+
 def mended_ms(driver, where):
     """Runs the page over where and waits for its checks; returns the time from the press of
     "Save the mended league" to the zip's save, and the longest task on the page's thread
@@ -606,11 +615,7 @@ def sheet_figures(before_page):
                                                 bench["checked"] - bench["sums"]))
                 if page == "now":
                     bares.append(bare_read_ms(driver, bare_page, exported))
-                    driver.get("file://" + page_path)
-                    driver.execute_script(WATCH)
-                    while driver.execute_script(
-                            "return document.getElementById('statistic').options.length") != 25:
-                        time.sleep(0.05)
+                    reload(driver)
                     took, task = mended_ms(driver, exported)
                     mends.append(took)
                     longest.append(task)
@@ -642,6 +647,37 @@ def sheet_figures(before_page):
 
 if only == "sheet":
     sheet_figures(os.path.abspath(os.environ["BEFORE"]))
+    sys.exit(0)
+if only == "growth":
+    # The renderer's growth on the exports, this page's and the page before's, in turns.
+    exported = exports_folder(folder)
+    this_page, before_page = page_path, os.path.abspath(os.environ["BEFORE"])
+    ratios = {"now": [], "before": []}
+    for _ in range(rounds):
+        bare_grown = growth_mb(exported, bare=True)
+        for name, path in (("now", this_page), ("before", before_page)):
+            page_path = path
+            ratios[name].append(growth_mb(exported, bare=False) / max(bare_grown, 1))
+        page_path = this_page
+    print("exports league, renderer's growth against a bare page keeping every file: this page "
+          f"{statistics.median(ratios['now']):.2f}, the page before "
+          f"{statistics.median(ratios['before']):.2f} (medians of {rounds}: {ratios})")
+    sys.exit(0)
+if only == "mend":
+    exported = exports_folder(folder)
+    mends, bares = [], []
+    driver = open_page()
+    try:
+        for _ in range(rounds):
+            bares.append(bare_read_ms(driver, bare_page, exported))
+            reload(driver)
+            mends.append(mended_ms(driver, exported))
+    finally:
+        driver.quit()
+    took = statistics.median(m for m, _ in mends)
+    print(f"the mended league of 10,000 exports saved / a bare reading of them: "
+          f"{took / statistics.median(bares):.2f} ({took:.0f} ms / {statistics.median(bares):.0f} "
+          f"ms), longest task meanwhile {max(t for _, t in mends):.0f} ms")
     sys.exit(0)
 held_medians = held_against_input(folder)
 if only == "held":

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -29,35 +30,40 @@ constexpr std::size_t kOneLetterKey = 3;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The capitals of two-byte UTF-8 letters that the summary words are written in, each range of
+// second bytes with its small letters' first byte and how far their second bytes lie.
+struct Capitals {
+  unsigned char lead, first, last, lower_lead;
+  int shift;
+};
+constexpr std::array<Capitals, 6> kCapitals = {{
+    {0xC3, 0x80, 0x9E, 0xC3, 0x20},   // À..Þ, and × among them
+    {0xCE, 0x91, 0x9F, 0xCE, 0x20},   // Α..Ο
+    {0xCE, 0xA0, 0xA9, 0xCF, -0x20},  // Π..Ω, and an unassigned code among them
+    {0xD0, 0x90, 0x9F, 0xD0, 0x20},   // А..П
+    {0xD0, 0xA0, 0xAF, 0xD1, -0x20},  // Р..Я
+    {0xD0, 0x80, 0x8F, 0xD1, 0x10},   // Ѐ..Џ
+}};
+
 // Lowers the capitals of a word in UTF-8: ASCII's, Latin-1's, Greek's and Cyrillic's, which
 // the summary words are written in.
 void lower_letters(std::span<char> word) {
   for (std::size_t at = 0; at < word.size(); ++at) {
-    auto lead = static_cast<unsigned char>(word[at]);
+    const auto lead = static_cast<unsigned char>(word[at]);
     if (lead < 0x80) {
       word[at] = lower(word[at]);
       continue;
     }
     if (at + 1 >= word.size()) break;
-    auto next = static_cast<unsigned char>(word[at + 1]);
-    if (lead == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {
-      next += 0x20;  // À..Þ, but ×
-    } else if (lead == 0xCE && next >= 0x91 && next <= 0x9F) {
-      next += 0x20;  // Α..Ο
-    } else if (lead == 0xCE && next >= 0xA0 && next <= 0xA9 && next != 0xA2) {
-      lead = 0xCF;  // Π..Ω
-      next -= 0x20;
-    } else if (lead == 0xD0 && next >= 0x90 && next <= 0x9F) {
-      next += 0x20;  // А..П
-    } else if (lead == 0xD0 && next >= 0xA0 && next <= 0xAF) {
-      lead = 0xD1;  // Р..Я
-      next -= 0x20;
-    } else if (lead == 0xD0 && next >= 0x80 && next <= 0x8F) {
-      lead = 0xD1;  // Ѐ..Џ
-      next += 0x10;
+    const auto next = static_cast<unsigned char>(word[at + 1]);
+    // × and the unassigned code have no small letter.
+    const bool none = (lead == 0xC3 && next == 0x97) || (lead == 0xCE && next == 0xA2);
+    for (const Capitals& range : kCapitals) {
+      if (none || lead != range.lead || next < range.first || next > range.last) continue;
+      word[at] = static_cast<char>(range.lower_lead);
+      word[at + 1] = static_cast<char>(next + range.shift);
+      break;
     }
-    word[at] = static_cast<char>(lead);
-    word[at + 1] = static_cast<char>(next);
     ++at;
   }
 }
@@ -539,20 +545,26 @@ CellSplit find_split(std::string_view text) {
   return kSplits[static_cast<std::size_t>(most - holding.begin())];
 }
 
+namespace {
+
+// Returns the text of a file of bytes that a UTF-16 mark opens, in UTF-8.
+std::string utf8_of(std::string_view bytes) {
+  std::vector<unsigned char> raw(bytes.begin(), bytes.end());
+  std::vector<unsigned char> out(decoded_room(raw.size()));
+  Decoder decoder;
+  const std::span<unsigned char> decoded = decode(decoder, raw, true, out);
+  return {decoded.begin(), decoded.end()};
+}
+
+}  // namespace
+
 Sheet read_sheet(std::string_view bytes, std::span<const KeyName> names) {
   // A sheet saved as "Unicode text" is UTF-16, and a UTF-8 one may start with a byte order mark:
   // its text is that which the program's reader takes. Only UTF-16 is copied to be decoded.
-  std::string_view text = bytes;
-  std::vector<unsigned char> out;
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    std::vector<unsigned char> raw(bytes.begin(), bytes.end());
-    out.resize(decoded_room(raw.size()));
-    Decoder decoder;
-    const std::span<unsigned char> decoded = decode(decoder, raw, true, out);
-    text = std::string_view(reinterpret_cast<const char*>(decoded.data()), decoded.size());
-  } else if (bytes.starts_with(kByteOrderMark)) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
+  const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+  const std::string utf8 = utf16 ? utf8_of(bytes) : std::string();
+  std::string_view text = utf16 ? std::string_view(utf8) : bytes;
+  if (!utf16 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   const CellSplit split = find_split(text);
   Sheet sheet = sheet_split(text, split, names);
   // A delimiter that stands in the rows but not between the headings is no cell's end: such a
@@ -783,26 +795,31 @@ std::string mended_roster(const Sheet& sheet, const SheetPlayers& players,
   for (std::size_t k = 0; k < kRosterColumns.size() && keys.size() < kMinPlayerTokens; ++k) {
     if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
   }
+  // Each cell is written straight into the text, which a roster of many teams makes often.
   std::string text;
+  text.reserve(static_cast<std::size_t>(players.count + 2) * keys.size() * 8);
   const auto row_of = [&text, &keys](auto cell) {
     for (std::size_t at = 0; at < keys.size(); ++at) {
       if (at > 0) text += '\t';
-      text += cell(keys[at]);
+      cell(keys[at]);
     }
     text += '\n';
   };
-  row_of([](std::size_t k) { return std::string(kRosterColumns[k].key); });
-  row_of([](std::size_t k) { return std::string(kRosterColumns[k].key.size(), '-'); });
+  row_of([&text](std::size_t k) { text += kRosterColumns[k].key; });
+  row_of([&text](std::size_t k) { text.append(kRosterColumns[k].key.size(), '-'); });
   for (int p = 1; p <= players.count; ++p) {
     PlayerRecord player = meant[static_cast<std::size_t>(p)];
-    row_of([&player](std::size_t k) {
+    row_of([&player, &text](std::size_t k) {
       const RosterColumn& column = kRosterColumns[k];
-      if (column.number != nullptr) return std::to_string(player.*column.number);
-      std::string cell(column.text(player).data());
-      for (char& c : cell) {
-        if (is_white_space(static_cast<unsigned char>(c))) c = '_';
+      if (column.number != nullptr) {
+        std::array<char, 12> digits{};
+        const auto end = std::to_chars(digits.begin(), digits.end(), player.*column.number).ptr;
+        text.append(digits.data(), end);
+        return;
       }
-      return cell.empty() ? std::string("_") : cell;
+      const std::string_view cell(column.text(player).data());
+      if (cell.empty()) text += '_';
+      for (const char c : cell) text += is_white_space(static_cast<unsigned char>(c)) ? '_' : c;
     });
   }
   return text;

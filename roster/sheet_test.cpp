@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -307,6 +308,13 @@ std::string players_of(char tab = '\t') {
   return row_of("Ann", "eng", 3, tab) + row_of("Bo", "swe", 4, tab) + row_of("Cy", "den", 5, tab);
 }
 
+// The pieces one after another.
+std::string cat(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (const std::string_view piece : pieces) text += piece;
+  return text;
+}
+
 using Kind = SheetFinding::Kind;
 using Found = std::vector<std::pair<int, std::string>>;
 constexpr std::size_t kGoals = 17;  // statistic 18
@@ -338,25 +346,28 @@ TEST(SheetFindings, EachCauseOnceWithItsLines) {
             {},
             3},
            {"no separator line", h + players_of(), {{Kind::kNoSeparator, "2"}}, 12},
-           {"a title line", "Oakfield\n" + h + sep + players_of(), {{Kind::kTitleLines, "1"}}, 12},
+           {"a title line",
+            cat({"Oakfield\n", h, sep, players_of()}),
+            {{Kind::kTitleLines, "1"}},
+            12},
            {"a title line above a heading of three keys on line 6",
             "Oakfield\n\nSeason\n\nx\nName Nat Gls\n---\nAnn eng 3\n",
             {{Kind::kTitleLines, "1-5"}},
             3},
            {"a totals row of sums only, its text cells empty",
-            h + sep + players_of() + totals,
+            cat({h, sep, players_of(), totals}),
             {{Kind::kSummaryRow, "6"}},
             12},
            {"a totals row named, below a blank line 1",
-            "\n" + h + sep + players_of() + row_of("Total", "-", 12),
+            cat({"\n", h, sep, players_of(), row_of("Total", "-", 12)}),
             {{Kind::kTitleLines, "1"}, {Kind::kSummaryRow, "7"}},
             12},
            {"a total and an average named",
-            h + sep + players_of() + row_of("Total", "x", 12) + row_of("Average", "", 4),
+            cat({h, sep, players_of(), row_of("Total", "x", 12), row_of("Average", "", 4)}),
             {{Kind::kSummaryRow, "6"}, {Kind::kSummaryRow, "7"}},
             12},
-           {"a name with spaces", h + sep + spaced, {{Kind::kSpacedCells, "3"}}, 12},
-           {"an empty cell", h + sep + empty, {{Kind::kEmptyCells, "3"}}, 12},
+           {"a name with spaces", cat({h, sep, spaced}), {{Kind::kSpacedCells, "3"}}, 12},
+           {"an empty cell", cat({h, sep, empty}), {{Kind::kEmptyCells, "3"}}, 12},
            {"a heading one letter away",
             heading_of('\t', "Gols") + sep + players_of(),
             {{Kind::kHeadingRead, "1"}},

@@ -1913,6 +1913,17 @@ def check_sheet_exports(page, work, failures):
     listed = open(os.path.join(folder, "teams.dir"), "rb").read().split()
     if listed != [name.encode() for name in names]:
         problem(f"the mended teams.dir lists {listed}")
+    # Notepad's teams.dir.txt, with no teams.dir: the mended league's list is named teams.dir.
+    notepad = {name: files[name] for name in names[:2]}
+    notepad["teams.dir.txt"] = " ".join(names[:2]).encode()
+    d.get(page.url)
+    wait_until(page, "return document.getElementById('statistic').options.length === 25")
+    d.find_element(By.ID, "folder").send_keys(make_folder(os.path.join(work, "sheet-notepad"), notepad))
+    wait_until(page, "return document.getElementById('save-mended-list')")
+    zipped = zipfile.ZipFile(io.BytesIO(page.save("save-mended-list", "mended-league.zip")))
+    if sorted(zipped.namelist()) != sorted(["teams.dir"] + names[:2]) or \
+            zipped.read("teams.dir") != notepad["teams.dir.txt"]:
+        problem(f"the mended league of a teams.dir.txt holds {zipped.namelist()}")
     for k in range(1, 26):
         status, _, out = native_run(folder, f"{k}\n".encode())
         got = dict(line.rsplit(maxsplit=1) for line in (out or b"").decode().splitlines() if line)

@@ -112,7 +112,8 @@ export function checkPicked(box, paths, survey) {
       // Notepad saves a text file with .txt added to its name, unless told otherwise.
       notice(box, 'The team list is saved as teams.dir.txt, so there is no teams.dir to add up: '
         + 'Notepad adds .txt to a name. Rename the file teams.dir (in File Explorer, with "File '
-        + 'name extensions" shown), then pick the folder again.');
+        + 'name extensions" shown), then pick the folder again; or save the league mended, its '
+        + 'list named teams.dir.');
     } else {
       notice(box, 'The picked files hold no teams.dir, the team list, so there is nothing to add '
         + 'up. Pick the league folder: the one that holds teams.dir and the rosters.');

@@ -373,6 +373,15 @@ function pickOf(list, { dir = null, folders = [], run: forRun = 0 } = {}) {
       applied(() => {
         record.listFound = checkPicked($('check'), record.paths, survey);
         record.renames = listRenames(record.paths, survey);
+        // A team list saved by Notepad as teams.dir.txt: the mended league names it teams.dir.
+        const saved = survey.count === null ? record.paths.filter((path) => /^teams\.dir\.txt$/i.test(path)) : [];
+        if (saved.length === 1) {
+          const button = document.createElement('button');
+          button.id = 'save-mended-list';
+          button.textContent = 'Save the mended league';
+          button.onclick = () => saveMended(record, { list: saved[0], button }, () => pick === record);
+          $('check').lastElementChild?.append(' ', button);
+        }
         if (beyondShown(record)) {
           notice($('check'), `teams.dir lists ${counted(record.teams, 'name')}, more than the page can `
             + 'show: "Add it up" sums them all into quorvel.txt, to save, and shows the console, but '
@@ -513,25 +522,32 @@ function showRun(shown, answer) {
   document.body.dataset.status = String(answer.status);
 }
 
-// Saves the league of the run shown as its sheets mean it, as a zip, or team's roster alone
-// (its name as the list gives it), each read as it is now.
-function saveMended(shown, team) {
-  const from = pick;
-  const button = team === null ? $('save-mended') : null;
+// Saves the league of the last pick as its sheets mean it, as a zip, or team's roster alone
+// (its name as the list gives it), each read as it is now, from the list at path list; while
+// current() holds. button, if given, is off meanwhile.
+function saveMended(from, { team = null, list, button = null }, current) {
   if (button) button.disabled = true;
-  const list = from.list >= 0 ? from.paths[from.list] : 'teams.dir';
-  from.channel.call('mend', { run: shown.id, team, renames: from.renames ?? [], list }).then((answer) => {
-    if (pick !== from || run !== shown) return;
+  from.channel.call('mend', { team, renames: from.renames ?? [], list }).then((answer) => {
+    if (!current()) return;
     if (team === null) save(answer.zip, 'mended-league.zip', 'application/zip');
     else save(answer.bytes, answer.path.slice(answer.path.lastIndexOf('/') + 1), 'text/plain');
     document.body.dataset.mended = String(Number(document.body.dataset.mended ?? 0) + 1);
   }).catch((error) => {
-    if (pick === from && run === shown && !error.superseded && !error.dead) {
+    if (current() && !error.superseded && !error.dead) {
       notice($('notices'), `The mended ${team === null ? 'league' : 'roster'} could not be made (${error.message}).`);
     }
   }).finally(() => {
     if (button) button.disabled = false;
   });
+}
+
+// The mended league or team's roster of the run shown.
+function saveMendedOfRun(shown, team) {
+  const from = pick;
+  saveMended(from, {
+    team, list: from.list >= 0 ? from.paths[from.list] : 'teams.dir',
+    button: team === null ? $('save-mended') : null,
+  }, () => pick === from && run === shown);
 }
 
 // The run's players and its roster checks, which follow the sums and the table.
@@ -556,7 +572,7 @@ function askResults(shown) {
           : { sheet, read: shown.column[i] };
       },
       statistic: name,
-      mend: (team) => saveMended(shown, team),
+      mend: (team) => saveMendedOfRun(shown, team),
     });
     shown.findings = answer.all;
     // The marks follow in tasks of their own, each table apart, so that none holds the page.

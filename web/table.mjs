@@ -265,10 +265,12 @@ export function leagueTable({ view, room, table, headings, listOrder, rows, flag
         const keys = (missing[team] ?? '-').split(' ')[0];
         // The statistics whose sum the roster's sheet makes otherwise, each with the sheet's.
         const sheet = flags ? sheetOf(team) : null;
-        const apart = sheet ? headings.flatMap((name, k) => (sheet[k] !== sums[team * STATISTICS + k]
-          ? [`${name} ${sheet[k]}`] : [])) : [];
+        let apart = '';
+        for (let k = 0; sheet && k < STATISTICS; k++) {
+          if (sheet[k] !== sums[team * STATISTICS + k]) apart += `${apart ? '; ' : ''}${headings[k]} ${sheet[k]}`;
+        }
         row.push(csvField(keys === '-' ? '' : keys), flags ? String(flagOf(team)?.wrong ?? 0) : '',
-          csvField(apart.join('; ')));
+          csvField(apart));
         return row;
       });
     },

@@ -21,7 +21,7 @@
 //   wrong, ignoring, totals, all} (findingsOf); and 'rows' {run, team, statistic}: {status,
 //   rows}, how the reader takes the roster of the name that the run read at the team-th place
 //   of the list, as it is now, and where the list names it now (rowsOf).
-// - 'mend' {run, team, renames, list}: {zip}, the league as its sheets mean it (mendPass), teams.dir
+// - 'mend' {team, renames, list}: {zip}, the league as its sheets mean it (mendPass), teams.dir
 //   (the picked list) with the names in renames given their files' names; or, of team, {bytes, path}, its roster
 //   alone.
 // A newer 'run' ends the checks of the one before, and a newer 'rows' the rows before it.
@@ -42,11 +42,11 @@ const engine = { wasm: null, columns: [] };
 
 // What the worker holds of its pick: each file's path and, once the page has read it, its
 // bytes, its File where needed, and the reading that they are of (-1 before any); the passes
-// waiting for a file; the engine's passes, one after another; and the last run's players and
-// its names as it read them.
+// waiting for a file; the engine's passes, one after another; the last run's players and its
+// names as it read them; and the files that the list's names opened when it was counted.
 const pick = {
   files: [], index: indexPaths([]), teams: null, waiting: [], passes: Promise.resolve(),
-  run: 0, rows: 0, players: null, tokens: null,
+  run: 0, rows: 0, players: null, tokens: null, opened: [],
 };
 
 // Returns a zip of the team list, as teams.dir, and of each roster record's bytes at its path,
@@ -153,6 +153,7 @@ const requests = {
       const surveyed = await surveyPass(engine, pick, needs(0, () => true));
       pick.teams = surveyed.count;
       ask(0, surveyed.opened, { all: true });
+      pick.opened = surveyed.opened;
       // The list is the first file that the survey opens.
       const list = surveyed.count === null ? -1 : surveyed.opened[0] ?? -1;
       return { answer: { ...surveyed, opened: undefined, list } };
@@ -223,6 +224,8 @@ const requests = {
   mend({ id, team, renames, list: listPath }) {
     return queued(async () => {
       try {
+        // Every roster that the list opened is read for it at once, as for a run.
+        if (team === null) ask(id, pick.opened ?? []);
         const { list, records } = await mendPass(engine, pick, id, { team, renames, list: listPath },
           needs(id, () => true));
         if (team !== null) {
