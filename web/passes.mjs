@@ -45,6 +45,19 @@ function fields(line, count) {
   return parts;
 }
 
+// Returns the first count numbers of bytes, separated by spaces, read straight from them.
+function numbersOf(bytes, count) {
+  const numbers = new Float64Array(count);
+  for (let k = 0, at = 0; k < count && at < bytes.length; k++, at++) {
+    const negative = bytes[at] === 45;
+    if (negative) at++;
+    let value = 0;
+    for (; bytes[at] >= 48 && bytes[at] <= 57; at++) value = value * 10 + bytes[at] - 48;
+    numbers[k] = negative ? -value : value;
+  }
+  return numbers;
+}
+
 // Returns the number that a field of the engine's writes.
 const numberOf = (bytes) => Number(shownLine(bytes));
 
@@ -377,8 +390,7 @@ export function findingsOf(bytes) {
     const [team, at, kind, what] = fields(line, 3);
     // A roster's sheet sums, where they differ from the program's: "<team> 0 = <mend> <sums>".
     if (kind[0] === 61) {
-      const [mend, ...sums] = shownLine(what).split(' ').map(Number);
-      sheets.set(shownLine(team), { mendable: mend === 1, sums });
+      sheets.set(shownLine(team), { mendable: what[0] === 49, sums: numbersOf(what.subarray(2), STATISTICS) });
       continue;
     }
     const finding = {
