@@ -37,7 +37,7 @@ usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7; ONLY=
        held folder's figure alone; ONLY=sheet BEFORE=PAGE for the sheet's reading against the
        page before it: the click to the sums, the findings, the mended league's save and the
        growth; ONLY=mend for the mended league's save alone; ONLY=growth BEFORE=PAGE for the
-       growth on the exports alone)
+       growth alone)
 """
 
 import functools
@@ -649,19 +649,21 @@ if only == "sheet":
     sheet_figures(os.path.abspath(os.environ["BEFORE"]))
     sys.exit(0)
 if only == "growth":
-    # The renderer's growth on the exports, this page's and the page before's, in turns.
-    exported = exports_folder(folder)
+    # The renderer's growth on each league, this page's and the page before's, in turns.
     this_page, before_page = page_path, os.path.abspath(os.environ["BEFORE"])
-    ratios = {"now": [], "before": []}
-    for _ in range(rounds):
-        bare_grown = growth_mb(exported, bare=True)
-        for name, path in (("now", this_page), ("before", before_page)):
-            page_path = path
-            ratios[name].append(growth_mb(exported, bare=False) / max(bare_grown, 1))
-        page_path = this_page
-    print("exports league, renderer's growth against a bare page keeping every file: this page "
-          f"{statistics.median(ratios['now']):.2f}, the page before "
-          f"{statistics.median(ratios['before']):.2f} (medians of {rounds}: {ratios})")
+    for where, league in (("typical", folder), ("exports", exports_folder(folder))):
+        ratios = {"now": [], "before": []}
+        for _ in range(rounds):
+            bare_grown = growth_mb(league, bare=True)
+            for name, path in (("now", this_page), ("before", before_page)):
+                page_path = path
+                ratios[name].append(growth_mb(league, bare=False) / max(bare_grown, 1))
+            page_path = this_page
+        print(f"{where} league, renderer's growth against a bare page keeping every file: this "
+              f"page {statistics.median(ratios['now']):.2f}, the page before "
+              f"{statistics.median(ratios['before']):.2f} (medians of {rounds}: "
+              + ", ".join(f"{k} {' '.join(f'{r:.2f}' for r in v)}" for k, v in ratios.items())
+              + ")")
     sys.exit(0)
 if only == "mend":
     exported = exports_folder(folder)
