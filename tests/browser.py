@@ -1905,6 +1905,29 @@ def check_sheet_exports(page, work, failures):
         if name in sheet_sums and (sheet_sums[name][0], sheet_sums[name][17]) != (players, goals):
             problem(f"the CSV's sheet sums of {name}: {sheet_sums[name][:1]} players, "
                     f"{sheet_sums[name][17]} goals")
+    # A roster mended alone, from the button under its sheet's sum: comma_typo.csv first, as its
+    # sum differs most, saved under its own name and read by the native program as its sheet.
+    for old in os.listdir(page.downloads):
+        os.remove(os.path.join(page.downloads, old))
+    d.execute_cdp_cmd("Browser.setDownloadBehavior",
+                      {"behavior": "allow", "downloadPath": page.downloads})
+    d.execute_script("document.querySelector('#findings button.mend-roster').click()")
+    one = os.path.join(page.downloads, "comma_typo.csv")
+    deadline = time.time() + 20
+    while not os.path.exists(one) or any(n.endswith(".crdownload") for n in os.listdir(page.downloads)):
+        if time.time() > deadline:
+            problem("the mended roster was not saved")
+            break
+        time.sleep(0.05)
+    if os.path.exists(one):
+        alone = os.path.join(work, "sheet-one")
+        os.makedirs(alone)
+        shutil.copy(one, alone)
+        with open(os.path.join(alone, "teams.dir"), "wb") as f:
+            f.write(b"comma_typo.csv")
+        status, _, out = native_run(alone, b"18\n")
+        if status != 0 or (out or b"").split() != [b"comma_typo.csv", b"91"]:
+            problem(f"the mended comma_typo.csv sums its goals as {out!r}, status {status}")
     # The mended league, unzipped, read by the native program.
     mended = zipfile.ZipFile(io.BytesIO(page.save("save-mended", "mended-league.zip")))
     folder = os.path.join(work, "sheet-exports-mended")
