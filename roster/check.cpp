@@ -501,6 +501,8 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers,
   } else if (c.in_token) {
     ++c.line;  // a last line with no line break
   }
+  // The roster's lines, counted before a finding of an earlier line moves the line looked at.
+  const int line_count = c.line - 1;
   if (c.last_named_total > 0) {
     // A row named as a total is one where it is the last player: a player may be named so.
     c.line = c.last_named_total;
@@ -511,7 +513,7 @@ std::vector<RosterFinding> check_roster(std::FILE* stream, ColumnSet numbers,
     layout->keys.assign(c.column_of.begin(),
                         c.column_of.begin() + static_cast<std::ptrdiff_t>(c.names.size()));
     layout->header_names = c.header_names;
-    layout->line_count = c.line - 1;
+    layout->line_count = line_count;
   }
   // Lines above the header explain the header's findings, so they stand in their place.
   if (c.header_at > 0 &&

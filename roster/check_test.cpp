@@ -185,6 +185,20 @@ TEST(CheckRoster, NamesWhatMayMakeTheSumsWrong) {
   for (const Case& c : cases) EXPECT_EQ(findings_of(c.text), c.found) << c.name;
 }
 
+// The layout counts every line of a roster, those after a last player named as a total too.
+TEST(CheckRoster, CountsEveryLineAfterATotalsRow) {
+  const std::string text = kHeader + rows(2) + with(kRow, "Ann", "Total") + "\nnote\nmore\n";
+  std::FILE* stream = testing::stream_of(text);
+  ASSERT_NE(stream, nullptr);
+  RosterLayout layout;
+  const std::vector<RosterFinding> findings = check_roster(stream, kAllColumns, &layout);
+  (void)std::fclose(stream);
+  EXPECT_EQ(layout.line_count, 8);
+  EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [](const RosterFinding& f) {
+    return f.kind == Kind::kTotalsRow && f.line == 5;
+  }));
+}
+
 // Every finding of a roster is kept, and one reason on many lines is one finding of its lines:
 // the first kFindingRuns runs of them, and a count of the rest, so that a roster of any size
 // keeps bounded findings.

@@ -261,8 +261,19 @@ export function markTotals(players, totals) {
   players.totals = Uint8Array.from(players.line, (line, i) => (wanted.has(`${line} ${players.teamNames[players.team[i]]}`) ? 1 : 0));
 }
 
-// Returns a text as the filter matches it: in lower case, with no accent or other mark.
-const folded = (text) => text.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
+// The letters that people type without their stroke, slash or ligature, and the case folds
+// that lower case leaves out, as the filter matches them.
+const PLAIN_LETTERS = {
+  ß: 'ss', ς: 'σ', ł: 'l', đ: 'd', ø: 'o', æ: 'ae', œ: 'oe', ı: 'i', þ: 'th', ð: 'd', ħ: 'h',
+  ŧ: 't', ŋ: 'n', ĸ: 'k', ŀ: 'l', ƀ: 'b', ɨ: 'i', ʉ: 'u', ǥ: 'g', ƶ: 'z',
+};
+const PLAIN_LETTER = new RegExp(`[${Object.keys(PLAIN_LETTERS).join('')}]`, 'gu');
+
+// Returns a text as the filter matches it: in lower case, its compatibility forms taken apart
+// (ﬁ as fi), with no accent or other mark, and the letters above as people type them: "lukasz"
+// finds Łukasz, "strasse" Straße.
+const folded = (text) => text.toLowerCase().normalize('NFKD').replace(/\p{M}/gu, '')
+  .replace(PLAIN_LETTER, (letter) => PLAIN_LETTERS[letter]).replace(/\u00b7/g, '');
 
 // Returns a text of names joined, each ended by a line break, folded, and where each name
 // starts in it: folding may change a name's length, and then each name is folded apart.
@@ -363,8 +374,8 @@ function sortedBy(players, column, down) {
   return countedOrder(places, kinds);
 }
 
-// Returns the players in order whose name or team holds each of the words, letter case and
-// accents aside: "Oak Müller" finds Müller of Oak Rovers.
+// Returns the players in order whose name or team holds each of the words, letter case,
+// accents and strokes aside: "Oak Muller" finds Müller of Oak Rovers.
 function filtered(players, order, words) {
   const wanted = folded(words).split(/\s+/).filter(Boolean);
   if (wanted.length === 0) return order;

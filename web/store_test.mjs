@@ -114,6 +114,38 @@ const CASES = [
 ];
 
 let failures = 0;
+
+// The filter folds every letter that people type without its mark, both ways: typed with it,
+// it finds the name written without; typed without, the name written with it.
+const FOLDS = [
+  ['Łukasz', 'lukasz'], ['Đorđević', 'dordevic'], ['Søndergaard', 'sondergaard'], ['Øster', 'oster'],
+  ['Ærø', 'aero'], ['Cœur', 'coeur'], ['Straße', 'strasse'], ['Iıldız', 'iildiz'], ['Þór', 'thor'],
+  ['Guðni', 'gudni'], ['ﬁnn', 'FINN'], ['ΣΩΣΑΣ', 'σωσας'], ['Müller', 'MULLER'], ['Çelik', 'celik'],
+  ['Håland', 'haland'], ['Đurić', 'duric'], ['İlkay', 'ilkay'], ['Ħal', 'hal'],
+];
+for (const [written, typed] of FOLDS) {
+  try {
+    for (const [name, words] of [[written, typed], [typed, written]]) {
+      const store = storeOf([[0, 3, 1, 'eng', name], [0, 4, 2, 'eng', 'Zed']], { teamNames: ['Oak'] });
+      assert.deepEqual(names(store, viewBy(store, { by: 'value', down: true, words })), [name], `${words} in ${name}`);
+    }
+  } catch (error) {
+    failures++;
+    console.log(`FAIL the fold of ${written}: ${error.message}`);
+  }
+}
+
+// A word inside a name, by full case folding: a final sigma is a sigma, a ligature its letters.
+try {
+  const store = storeOf([[0, 3, 1, 'gre', 'ΣΩΣΑΣ'], [0, 4, 2, 'eng', 'ﬁnn'], [0, 5, 3, 'ger', 'Straße']], { teamNames: ['Oak'] });
+  for (const [words, want] of [['ΩΣ', ['ΣΩΣΑΣ']], ['FI', ['ﬁnn']], ['asse', ['Straße']]]) {
+    assert.deepEqual(names(store, viewBy(store, { by: 'value', down: true, words })), want, words);
+  }
+} catch (error) {
+  failures++;
+  console.log(`FAIL a word inside a name, folded: ${error.message}`);
+}
+
 for (const { what, league, order, names: want, ranks } of CASES) {
   try {
     for (const size of [1, 7, 4096]) {
@@ -206,5 +238,5 @@ try {
   console.log(`FAIL a cut name: ${error.message}`);
 }
 
-console.log(`store: ${failures ? 'failed' : 'passed'}, ${CASES.length + 4} cases`);
+console.log(`store: ${failures ? 'failed' : 'passed'}, ${CASES.length + FOLDS.length + 5} cases`);
 process.exit(failures ? 1 : 0);
