@@ -2291,6 +2291,9 @@ def check_what_is_said(page, work, failures):
         got = [[row[1], row[3]] for row in page.rows("players")]
         if got != want:
             problem(f"the filter {text!r} shows {got}")
+    filter_by("zzz")
+    if page.rows("players") or page.text("players-sum") != "No player matches.":
+        problem(f"a filter that matches nobody says {page.text('players-sum')!r}")
     filter_by("")
     if page.text("players-sum") != "The 7 players shown: Goals 28 in all.":
         problem(f"the players' total says {page.text('players-sum')!r}")

@@ -80,8 +80,9 @@ export function playersTable({
       : `${total.toLocaleString('en')} of ${all.toLocaleString('en')} players.`;
     // A new view tells the total of its values; its slices do not.
     if (data.sum !== undefined) {
-      sum.textContent = `The ${total === 1 ? 'player' : `${total.toLocaleString('en')} players`} `
-        + `shown: ${statistic} ${data.sum.toLocaleString('en')} in all.`;
+      sum.textContent = total === 0 ? 'No player matches.'
+        : `The ${total === 1 ? 'player' : `${total.toLocaleString('en')} players`} `
+          + `shown: ${statistic} ${data.sum.toLocaleString('en')} in all.`;
     }
   };
   const heading = () => {

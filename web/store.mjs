@@ -229,9 +229,12 @@ export function joinedOf(players) {
   const lacked = new Uint8Array(size);
   const teams = Array.from({ length: size }, () => []);
   const marks = new Array(size);
+  // A row joined from a totals row is one too.
+  const totals = players.totals ? new Uint8Array(size) : undefined;
   for (let i = 0; i < count; i++) {
     const g = of[i];
     value[g] += players.value[i];
+    if (totals && players.totals[i]) totals[g] = 1;
     const name = players.teamNames[players.team[i]];
     if (!teams[g].includes(name)) teams[g].push(name);
     if (players.lacked[i] && !lacked[g]) {
@@ -250,7 +253,7 @@ export function joinedOf(players) {
   return ranked({
     team: Int32Array.from({ length: size }, (_, g) => g), line, value, lacked,
     names: names.join(''), nameAt: startsOf(names), nats: nats.join(''), natAt: startsOf(nats),
-    teamNames: teams.map((list) => list.join(', ')), marks,
+    teamNames: teams.map((list) => list.join(', ')), teamLists: teams, marks, totals,
   });
 }
 
@@ -381,12 +384,14 @@ function filtered(players, order, words) {
   if (wanted.length === 0) return order;
   const count = players.team.length;
   players.foldedNames ??= foldedAll(players.names, players.nameAt);
-  players.foldedTeams ??= players.teamNames.map(folded);
+  // A joined row matches by each of its teams' names, never by their list's text.
+  players.foldedTeams ??= (players.teamLists ?? players.teamNames.map((name) => [name]))
+    .map((list) => list.map(folded));
   const { text, starts } = players.foldedNames;
   // How many of the words each player has matched so far, the first ones first.
   const matched = new Int32Array(count);
   wanted.forEach((word, w) => {
-    const teams = Uint8Array.from(players.foldedTeams, (name) => (name.includes(word) ? 1 : 0));
+    const teams = Uint8Array.from(players.foldedTeams, (list) => (list.some((name) => name.includes(word)) ? 1 : 0));
     const named = new Uint8Array(count);
     for (let at = text.indexOf(word); at >= 0;) {
       // The player whose name holds the match: the last whose start is not after it.

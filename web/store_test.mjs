@@ -1,7 +1,7 @@
 // The players' store under node: a table of leagues, each read from the engine's players' lines
 // in pieces cut anywhere, against what each order, filter, view and CSV must give.
 import assert from 'node:assert/strict';
-import { joinedOf, PLAYER_ROWS, playersReader, viewBy, viewCsv, viewOf } from './store.mjs';
+import { joinedOf, markTotals, PLAYER_ROWS, playersReader, viewBy, viewCsv, viewOf } from './store.mjs';
 
 const encode = (text) => new TextEncoder().encode(text);
 
@@ -217,9 +217,25 @@ try {
   assert.equal(viewOf(joined, view, 0).sum, 28);
   const csv = new TextDecoder().decode(await (await viewCsv(joined, view, 'Goals')).arrayBuffer());
   assert.equal(csv.split('\r\n')[1], '1,Müller,ger,"Oak, Elm",5,9,');
+  // The filter matches each team's name, never the text that lists them.
+  assert.deepEqual(names(joined, viewBy(joined, { by: 'value', down: true, words: 'k, e' })), []);
+  assert.deepEqual(names(joined, viewBy(joined, { by: 'value', down: true, words: 'elm zed' })), ['Zed']);
 } catch (error) {
   failures++;
   console.log(`FAIL one row per player: ${error.message}`);
+}
+
+// Two teams' totals rows join into a totals row.
+try {
+  const store = storeOf([[0, 3, 1, 'eng', 'Ann'], [0, 4, 1, 'all', 'Total'], [1, 3, 2, 'eng', 'Bo'],
+    [1, 4, 2, 'all', 'Total']], { teamNames: ['a.txt', 'b.txt'] });
+  markTotals(store, [['a.txt', 4], ['b.txt', 4]]);
+  const joined = joinedOf(store);
+  const rows = viewOf(joined, viewBy(joined, { by: 'value', down: true, words: '' }), 0).rows;
+  assert.deepEqual(rows.map(({ name, totals }) => [name, totals]), [['Total', true], ['Bo', false], ['Ann', false]]);
+} catch (error) {
+  failures++;
+  console.log(`FAIL a joined totals row: ${error.message}`);
 }
 
 // A name cut by the reader inside a character loses the character's cut bytes, and an
@@ -238,5 +254,5 @@ try {
   console.log(`FAIL a cut name: ${error.message}`);
 }
 
-console.log(`store: ${failures ? 'failed' : 'passed'}, ${CASES.length + FOLDS.length + 5} cases`);
+console.log(`store: ${failures ? 'failed' : 'passed'}, ${CASES.length + FOLDS.length + 6} cases`);
 process.exit(failures ? 1 : 0);

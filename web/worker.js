@@ -213,6 +213,8 @@ const requests = {
         if (found.totals.length > 0 && pick.players?.run === run) {
           pick.players.store ??= pick.players.made();
           markTotals(pick.players.store, found.totals);
+          // One row per player is joined again, with its totals rows marked.
+          pick.players.joined = null;
         }
         return { answer: found };
       } finally {
