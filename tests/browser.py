@@ -2360,7 +2360,8 @@ def pdf_pages(pdf, work, name):
 
 
 CONTROLS = ("Print the results", "Add it up", "Save as CSV", "Save quorvel.txt", "Pick the folder",
-            "Team or player", "Save the findings", "List order", "One row per player")
+            "Team or player", "Save the findings", "List order", "One row per player",
+            "Save the mended")
 
 
 def check_print(page, work, failures):
