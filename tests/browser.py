@@ -1872,6 +1872,9 @@ def check_sheet_exports(page, work, failures):
     files["teams.dir"] = " ".join(names[:-1] + [names[-1].rsplit(".", 1)[0]]).encode()
     page.run(make_folder(os.path.join(work, "sheet-exports"), files), "18")
     wait_until(page, "return document.body.dataset.checked")
+    # The run's date and time stand with its results.
+    if not re.fullmatch(r"Summed on \w+ \d+, \d{4} at \d+:\d\d [AP]M\.", page.text("ran-at")):
+        problem(f"the results' date says {page.text('ran-at')!r}")
     sums = {row[0].split(" finding")[-1]: row for row in page.rows("sums")}
     rows = d.execute_script("return [...document.querySelectorAll('#sums tbody tr')].map((r) => ["
                             "r.querySelector('button').textContent, r.cells[1].textContent])")

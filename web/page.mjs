@@ -279,6 +279,7 @@ function clearResults(sorted = false) {
   showFindings($('notices'), $('findings'), { findings: [], count: 0 });
   document.body.dataset.checked = '';
   $('said').textContent = '';
+  $('ran-at').hidden = true;
   $('console-end').hidden = true;
   rows.close(true);
   players.clear();
@@ -471,6 +472,9 @@ function showRun(shown, answer) {
     values: answer.values, drawn: true,
   });
   $('print').disabled = false;
+  // When the files were read, as the print says it too.
+  $('ran-at').textContent = `Summed on ${new Date(shown.at).toLocaleString('en', { dateStyle: 'long', timeStyle: 'short' })}.`;
+  $('ran-at').hidden = false;
   programConsole.draw();
   $('save-console').disabled = false;
   if (shown.withTable) {
@@ -623,7 +627,7 @@ function sumPick(shown) {
 async function startRun() {
   if (!runnable() || run?.running) return;
   const shown = {
-    id: nextId(), statistic: Number($('statistic').value), clicked: performance.now(),
+    id: nextId(), statistic: Number($('statistic').value), clicked: performance.now(), at: Date.now(),
     running: true, withTable: true, partial: false, sums: null, names: [], drawn: false,
     column: new Float64Array(0), lacking: [], progressBar: 0, times: {},
   };
@@ -799,7 +803,7 @@ $('print').onclick = async () => {
     const drawn = wanted() && await printOut($('print-out'), {
       league: from.name, statistic: statisticName(shown.statistic), teams: shown.withTable ? shown.names.length : from.teams ?? 0,
       withTable: shown.withTable, names: shown.names, column: shown.column, values: shown.values,
-      sumOf: shown.sumOf, sheetSumOf, sheetSumsOf, headings: engine.statistics, order: table.order(), players: slice, findings,
+      sumOf: shown.sumOf, sheetSumOf, sheetSumsOf, at: shown.at, headings: engine.statistics, order: table.order(), players: slice, findings,
     }, wanted);
     if (!drawn) return;
     document.body.dataset.printed = 'ready';

@@ -68,19 +68,20 @@ function barOf(share) {
 
 // Fills box with the results to print, and resolves true once drawn, or false once wanted()
 // is not: {league, statistic, teams, withTable, names, column, values, sumOf, headings, order,
-// players, findings, sheetSumOf, sheetSumsOf}: the league folder's name, the statistic's name, the count of teams summed,
+// players, findings, sheetSumOf, sheetSumsOf, at}: the league folder's name, the statistic's name, the count of teams summed,
 // whether the page shows their sums, the teams' names, their sums of the statistic and of every
 // statistic, each
 // team's {rank, mark, share, flag} as the sums show it, the statistics' names, the league
 // table's order, the first rows of the players' view with their count ({rows, count}, or null
 // before they are shown), every finding as text (null before the checks end), and a team's
-// sheet's sum of the statistic where it differs (or null), and its sheet's sums of every one.
+// sheet's sum of the statistic where it differs (or null), its sheet's sums of every one, and
+// when the run began (Date.now()).
 export async function printOut(box, results, wanted) {
   const { league, statistic, teams, withTable, names, values, sumOf, headings, order } = results;
   box.replaceChildren();
   add(box, 'h1', `quorvel: ${league}`);
   add(box, 'p', `${statistic} of ${counted(teams, 'team')}, summed on `
-    + `${new Date().toLocaleDateString('en', { dateStyle: 'long' })}.`);
+    + `${new Date(results.at ?? Date.now()).toLocaleDateString('en', { dateStyle: 'long' })}.`);
   if (!withTable) {
     add(box, 'p', 'The sums are in quorvel.txt: the page shows no sums, league table or players '
       + `for a league of over ${counted(SHOWN_TEAMS, 'team')}, so this print holds none of them.`);
