@@ -18,8 +18,11 @@ function quotedList(items, and = true) {
   return pieces;
 }
 
-// How a roster's values are joined, by the first field of an otherSeparator finding.
-const JOINED_BY = { 1: 'commas', 2: 'semicolons', 3: 'commas and semicolons' };
+// How a roster's values are joined: by the first field of an otherSeparator finding, or by a
+// sheet's SPLIT; and the mark of a sum whose roster's values are so joined.
+export const JOINED_BY = { 1: 'commas', 2: 'semicolons', 3: 'commas and semicolons' };
+export const SPLIT_BY = { [SPLIT.comma]: 'commas', [SPLIT.semicolon]: 'semicolons' };
+export const separatedMark = (by) => `values separated by ${by ?? 'commas or semicolons'}`;
 
 // Why no player is read, by NO_PLAYER.
 const NO_PLAYER_WHY = {
@@ -85,7 +88,7 @@ function columnsNamed({ columns, headings }) {
 // piece is quoted from the roster. finding: {kind, count, key, columns, headings, text, effects}.
 const WORDS = {
   [SHEET.titleLines]: ({ count }) => [`the sheet's headings are on line ${count.toLocaleString('en')}, and the program takes line 1 as the header, so it reads no column as the sheet has it: delete the rows above the headings`],
-  [SHEET.cellSplit]: ({ count }) => [`the sheet's cells are separated by ${count === SPLIT.comma ? 'commas' : 'semicolons'}, and the program separates values by spaces and tabs only, so it reads each line as one long name: save the sheet as text with tabs between the cells ("Text (tab delimited)")`],
+  [SHEET.cellSplit]: ({ count }) => [`the sheet's cells are separated by ${SPLIT_BY[count]}, and the program separates values by spaces and tabs only, so it reads each line as one long name: save the sheet as text with tabs between the cells ("Text (tab delimited)")`],
   [SHEET.noSeparator]: () => ['the sheet\'s first player stands on line 2, which the program skips as the separator line, so that player is not counted: insert a row under the headings and type a dash in its first cell'],
   [SHEET.summaryRow]: (finding) => [`the sheet's ${SUMMARY_ROW[finding.count] ?? 'summary row'}, which the program counts as a player${finding.columns.length > 0 ? `; its empty ${columnsNamed(finding)} ${finding.columns.length === 1 ? 'cell moves' : 'cells move'} its later values a column left` : ''}: delete the row, or move it to a sheet of its own`],
   [SHEET.emptyCells]: (finding) => [`empty cells under ${columnsNamed(finding)}: the program reads no empty cell, so a row's later values stand a column left, and a row left with fewer than 19 values is skipped: fill the empty cells with 0`],

@@ -6,9 +6,11 @@
 import { join, shownLine, shownStart, wholeCharacters } from './bytes.mjs';
 import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
 import {
-  FINDING, LISTED, MAX_PLAYERS, NAME_WIDTH, NAT_WIDTH, SHEET, SPLIT, STATISTICS,
+  FINDING, LISTED, MAX_PLAYERS, NAME_WIDTH, NAT_WIDTH, SHEET, STATISTICS,
 } from './shared.mjs';
-import { checkWhat, SHEET_NAMES, sheetWhat } from './findings.mjs';
+import {
+  checkWhat, JOINED_BY, separatedMark, SHEET_NAMES, sheetWhat, SPLIT_BY,
+} from './findings.mjs';
 import { byteList, linesOf, playersReader } from './store.mjs';
 import { listed, NO_PLAYER_READ, textName } from './fields.mjs';
 
@@ -19,8 +21,6 @@ const SHOWN_FINDINGS = 500;
 const ROSTER_FINDINGS = 10;
 // Milliseconds that the roster checks run before they let the worker answer the page.
 const CHECKS_SLICE_MS = 50;
-// How a roster's values are joined, by the first field of an otherSeparator finding.
-const JOINED = { 1: 'commas', 2: 'semicolons', 3: 'commas and semicolons' };
 // Bytes held of each of the last lines of a run's output.
 const HELD = 4096;
 
@@ -405,7 +405,7 @@ export function findingsOf(bytes) {
       // A roster whose cells commas or semicolons split is marked so, as the program reads
       // none of its columns.
       if (finding.sheet.kind === SHEET.cellSplit) {
-        roster.mark = `values separated by ${finding.sheet.count === SPLIT.comma ? 'commas' : 'semicolons'}`;
+        roster.mark = separatedMark(SPLIT_BY[finding.sheet.count]);
       }
       if (finding.sheet.kind === SHEET.summaryRow) {
         for (const at of eachLine(finding.runs, MAX_PLAYERS + 1)) totals.push([finding.team, at]);
@@ -415,7 +415,7 @@ export function findingsOf(bytes) {
     if (finding.kind !== FINDING.unknownName) roster.wrong++;
     const words = finding.what.join('');
     if (finding.kind === FINDING.noPlayer) roster.mark = NO_PLAYER_READ;
-    if (finding.kind === FINDING.otherSeparator) roster.mark = `values separated by ${JOINED[finding.fields[0]] ?? 'commas or semicolons'}`;
+    if (finding.kind === FINDING.otherSeparator) roster.mark = separatedMark(JOINED_BY[finding.fields[0]]);
     if (finding.kind === FINDING.totalsRow) totals.push([finding.team, finding.line]);
     if (roster.shown < ROSTER_FINDINGS && findings.length < SHOWN_FINDINGS) {
       roster.shown++;
