@@ -200,15 +200,18 @@ AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "
 WCAG = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"]
 
 
-def axe_violations(driver):
-    """axe-core's findings on the page as it is: "rule: what" for each."""
+def axe_violations(driver, rules=None):
+    """axe-core's findings on the page as it is, of the WCAG rules or those named: "rule: what"
+    for each."""
     with open(AXE, encoding="utf-8") as f:
         driver.execute_script(f.read())
     found = driver.execute_async_script(
         "const done = arguments[arguments.length - 1];"
-        "axe.run(document, { runOnly: { type: 'tag', values: arguments[0] } })"
-        "  .then((r) => done(r.violations.map((v) => `${v.id}: ${v.nodes.length} of ${v.help}`)))"
-        "  .catch((e) => done([`axe failed: ${e}`]));", WCAG)
+        "axe.run(document, { runOnly: arguments[0] })"
+        "  .then((r) => done(r.violations.map((v) => `${v.id}: ${v.nodes.length} of ${v.help} `"
+        "    + `(${v.nodes.slice(0, 3).map((n) => n.target).join(', ')})`)))"
+        "  .catch((e) => done([`axe failed: ${e}`]));",
+        {"type": "rule", "values": rules} if rules else {"type": "tag", "values": WCAG})
     return found
 
 
@@ -2362,67 +2365,211 @@ def pdf_pages(pdf, work, name):
     return text.split("\f")[:len(sizes)], [float(w) > float(h) for w, h in sizes]
 
 
+# The count of teams past which the page draws its print only when asked for, as the page sets it.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "print.mjs")) as f:
+    PRINT_KEPT = int(re.search(r"PRINT_KEPT = (\d+);", f.read()).group(1))
+
 CONTROLS = ("Print the results", "Add it up", "Save as CSV", "Save quorvel.txt", "Pick the folder",
             "Team or player", "Save the findings", "List order", "One row per player",
             "Save the mended")
 
 
+def totals_roster():
+    """The fixtures' a.txt with a spreadsheet's totals row under its players."""
+    lines = [line for line in fixture("a.txt").split(b"\n") if line.strip()]
+    columns = [[int(t) for t in row.split()[3:]] for row in lines[2:]]
+    return b"\n".join(lines + [b"TOTAL 25 ALL " + b" ".join(b"%d" % sum(c) for c in zip(*columns))]) + b"\n"
+
+
+def print_league(count):
+    """count rosters as rosters() makes them, some with defaulted columns, where the first few
+    are a totals row's, one with no player and one with no separator line."""
+    files = rosters(count)
+    a = fixture("a.txt")
+    header = a.split(b"\n", 1)[0]
+    files["r00000.txt"] = totals_roster()
+    files["r00001.txt"] = header + b"\n----\n"
+    files["r00003.txt"] = header + b"\n" + b"\n".join(a.split(b"\n")[2:])
+    return files
+
+
+def printed_pdf(page, work, name):
+    """The page printed to PDF as the browser's own Print prints it: its pages' text, and which
+    are landscape."""
+    pdf = base64.b64decode(page.driver.execute_cdp_cmd("Page.printToPDF",
+                                                       {"preferCSSPageSize": True})["data"])
+    return pdf_pages(pdf, work, name)
+
+
 def check_print(page, work, failures):
-    """The results on paper: "Print the results" on 60 teams and on 1,000, printed to PDF by
-    Chromium: every team's name and sum, every league table cell of a sampled team on its page,
-    the table's heading on each of its pages, the players and the findings, and no control's
-    words; the first two pages of the 60 teams saved as images beside the page."""
+    """The results on paper, printed to PDF by Chromium as its own Print does, with no press of
+    "Print the results" on 60 teams and past the count of teams whose print is kept drawn, and
+    by the button on 1,000: every team's name and sum, every league table cell of a sampled team
+    on its page, the marks' words, the table's heading on each of its pages, the players and the
+    findings, and no control's words; the first two pages of the 60 teams saved as images."""
     d = page.driver
 
     def problem(text):
         failures.append(f"print: {text}")
 
-    for count in (60, 1000):
-        files = rosters(count)
+    for count, how in ((60, "keys"), (1000, "button"), (PRINT_KEPT + 1, "keys")):
+        where = f"{count} teams, {how}"
+        files = print_league(count)
         folder = make_folder(os.path.join(work, "print", str(count)), files)
         page.run(folder, "18")
         wait_players(page)
         wait_until(page, "return document.body.dataset.checked === 'yes'")
-        # The dialog of a headless browser is none; the PDF is printed here, as print media.
-        d.execute_script("window.print = () => { document.body.dataset.printCalled = 'yes'; }")
-        d.find_element(By.ID, "print").click()
-        wait_until(page, "return document.body.dataset.printed === 'ready' && "
-                         "document.body.dataset.printCalled === 'yes'", 60)
-        pdf = base64.b64decode(d.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True})["data"])
-        pages, wide = pdf_pages(pdf, work, f"print-{count}")
+        if how == "button":
+            # The dialog of a headless browser is none; the PDF is printed here, as print media.
+            d.execute_script("window.print = () => { document.body.dataset.printCalled = 'yes'; }")
+            d.find_element(By.ID, "print").click()
+            wait_until(page, "return document.body.dataset.printed === 'ready' && "
+                             "document.body.dataset.printCalled === 'yes'", 60)
+        pages, wide = printed_pdf(page, work, f"print-{count}")
         text = "\n".join(pages)
         native = make_folder(os.path.join(work, "print", f"{count}-native"), files)
         _, _, sums = native_run(native, b"18\n")
         teams = team_lines(sums)
         missing = [team for team, value in teams if not re.search(
-            rf"^ *{re.escape(team)}( \(\d+ findings?\))? +{re.escape(value)} ", text, re.M)]
+            rf"^ *{re.escape(team)}( \([^)]*\))? +{re.escape(value)}( ?\u2020)? ", text, re.M)]
         if missing:
-            problem(f"{count} teams: no sum printed of {missing[:5]}")
+            problem(f"{where}: no sum printed of {missing[:5]}")
         league = [k for k, landscape in enumerate(wide) if landscape]
         if not league or any("Team" not in pages[k] for k in league):
-            problem(f"{count} teams: the league table's pages {league} lack their heading")
-        # A team from the middle, with its 25 sums on its lines of the two parts.
-        team = teams[len(teams) // 2][0]
+            problem(f"{where}: the league table's pages {league} lack their heading")
+        # A team from the middle, with its 25 sums on its lines of the two parts; one that lacks
+        # a column, with its marks.
+        team = teams[len(teams) // 2 // 3 * 3][0]
         cells = []
         for k in range(1, 26):
             status, _, sums = native_run(native, f"{k}\n".encode())
             cells.append(dict(team_lines(sums))[team])
-        printed = [line.split() for k in league for line in pages[k].split("\n")
-                   if line.split()[:1] == [team]]
+        printed = [[cell for cell in line.replace("\u2020", " ").split()] for k in league
+                   for line in pages[k].split("\n") if line.split()[:1] == [team]]
         if [cells[:13], cells[13:]] != [row[1:] for row in printed]:
-            problem(f"{count} teams: {team}'s league table lines are {printed}, not {cells}")
+            problem(f"{where}: {team}'s league table lines are {printed}, not {cells}")
+        marked = [line for k in league for line in pages[k].split("\n")
+                  if line.split()[:1] == ["r00002.txt"]]
+        if len(marked) != 2 or "\u2020" not in "".join(marked):
+            problem(f"{where}: r00002.txt's league table lines are {marked}")
         said = [label for label in CONTROLS if label in text]
         if said:
-            problem(f"{count} teams: the print holds the controls {said}")
+            problem(f"{where}: the print holds the controls {said}")
         for heading in ("The sums", "The league table", "The leading players", "The findings"):
             if heading not in text:
-                problem(f"{count} teams: no {heading!r} in the print")
-        if f"The first 100 of {count * 3 if count else 0}" not in text and "players shown" not in text:
-            problem(f"{count} teams: the players' part says {text[text.find('The leading'):][:200]!r}")
+                problem(f"{where}: no {heading!r} in the print")
+        if f"The first 100 of " not in text:
+            problem(f"{where}: the players' part says {text[text.find('The leading'):][:200]!r}")
+        flat = re.sub(r"\s+", " ", text)
+        for words in ("r00000.txt (1 finding)", "r00001.txt (1 finding, no player read)",
+                      "\u2020 r00002.txt: no KAb, TAb, PAb, SAb, Gls, Mom, Min or Con column",
+                      "TOTAL (a totals row)", "no Gls column in this roster",
+                      "r00003.txt line 2: the sheet's first player stands on line 2") + (
+                          ("\u2020 r00002.txt: no Gls column in this roster.",) if count == 60 else ()):
+            if words not in flat:
+                problem(f"{where}: no {words!r} in the print")
         if count == 60:
             subprocess.run(["pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "2",
                             os.path.join(work, "print-60.pdf"),
                             os.path.join(os.path.dirname(PAGE), "quorvel-print")], check=True)
+        elif count > PRINT_KEPT:
+            # A big league's print is not kept once printed.
+            if d.execute_script("return document.getElementById('print-out').childElementCount"):
+                problem(f"{where}: the print is kept after it was printed")
+
+
+# The boxes of the page's controls as they show: each clipped by the views it scrolls in, with
+# its element's kind, id or class and text, and whether it is a link inside a sentence, which
+# the target size rule leaves alone; hidden ones and the file inputs inside their labels left out.
+CONTROL_BOXES = """
+const clipped = (node) => {
+  let box = node.getBoundingClientRect();
+  box = { left: box.left, top: box.top, right: box.right, bottom: box.bottom };
+  for (let up = node.parentElement; up; up = up.parentElement) {
+    if (getComputedStyle(up).overflow === 'visible') continue;
+    const view = up.getBoundingClientRect();
+    box = { left: Math.max(box.left, view.left), top: Math.max(box.top, view.top),
+            right: Math.min(box.right, view.right), bottom: Math.min(box.bottom, view.bottom) };
+  }
+  return box;
+};
+return [...document.querySelectorAll('button, a[href], input, select, summary, label.button')]
+  .filter((node) => node.getClientRects().length > 0 && !node.closest('label.button input, .hidden-text')
+    && !(node.tagName === 'INPUT' && node.closest('label.button')))
+  .map((node) => [`${node.tagName.toLowerCase()}#${node.id}.${node.className} ${node.textContent.slice(0, 30)}`,
+                  clipped(node), [node.getBoundingClientRect().width, node.getBoundingClientRect().height],
+                  node.tagName === 'A' && !node.classList.contains('flag')])
+  .filter(([, box]) => box.right - box.left > 0.5 && box.bottom - box.top > 0.5);
+"""
+
+
+def check_phone(page, work, failures):
+    """A phone, 390 by 844 px, on a league with findings of every kind: no control drawn over
+    another, every control a finger's width, axe's target size rule passed, every team's name
+    shown beside its findings' count, each table's first value whole in view, and a tapped
+    team's rows opened with their heading at the top; the sums saved as an image."""
+    d = page.driver
+
+    def problem(text):
+        failures.append(f"phone: {text}")
+
+    def js(script, *args):
+        return d.execute_script(script, *args)
+
+    d.set_window_size(390, 844)
+    try:
+        page.run(make_folder(os.path.join(work, "phone"), kinds_league()), "18")
+        wait_players(page)
+        wait_until(page, "return document.body.dataset.checked === 'yes'")
+        for section in ("sums-view", "league-view", "players-view", "findings"):
+            js("document.getElementById(arguments[0]).scrollIntoView({ block: 'start' })", section)
+            if section == "sums-view":
+                d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-phone-sums.png"))
+            boxes = js(CONTROL_BOXES)
+            for k, (name, box, _, _) in enumerate(boxes):
+                for other, with_box, _, _ in boxes[k + 1:]:
+                    if min(box["right"], with_box["right"]) - max(box["left"], with_box["left"]) > 0.5 \
+                            and min(box["bottom"], with_box["bottom"]) - max(box["top"], with_box["top"]) > 0.5:
+                        problem(f"{section}: {name!r} is drawn over {other!r}")
+            small = [(name, round(size[0]), round(size[1])) for name, _, size, inline in boxes
+                     if not inline and min(size) < 23.5]
+            if small:
+                problem(f"{section}: controls under 24 by 24 px: {small[:5]}")
+        # Each team's name stands whole or cut with an ellipsis, its count of findings beside it.
+        for table in ("sums", "league-table"):
+            js("document.getElementById(arguments[0]).scrollIntoView({ block: 'start' })", table)
+            names = js("""return [...document.querySelectorAll(`#${arguments[0]} td.team`)].map((td) => {
+                const button = td.querySelector('button'); const style = getComputedStyle(button);
+                td.scrollIntoView({ block: 'nearest' });
+                const box = button.getBoundingClientRect(); const link = td.querySelector('a.flag');
+                const seen = document.elementFromPoint(box.left + 4, box.top + box.height / 2);
+                return [button.textContent, button.scrollWidth <= button.clientWidth || style.textOverflow === 'ellipsis',
+                        box.width, seen === button, link ? link.getBoundingClientRect().width : -1];
+              })""", table)
+            for name, whole, width, on_top, link in names:
+                if not whole or width < 24 or not on_top or link == 0:
+                    problem(f"{table}: {name!r} shows as (whole or cut, width, on top, link's width) "
+                            f"{whole, width, on_top, link}")
+            if {name for name, *_ in names} != set(kinds_league()) - {"teams.dir"}:
+                problem(f"{table}: the names shown are {[name for name, *_ in names]}")
+        for view, table in (("sums-view", "sums"), ("league-view", "league-table"), ("players-view", "players")):
+            edges = js("const v = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "const c = document.querySelector(`#${arguments[1]} tbody td.n`)"
+                       ".getBoundingClientRect(); return [c.left, c.right, v.left, v.right]", view, table)
+            if edges[0] < edges[2] or edges[1] > edges[3]:
+                problem(f"{table}: the first value spans {edges[:2]}, its view {edges[2:]}")
+        violations = axe_violations(d, ["target-size"])
+        for violation in violations:
+            problem(f"axe: {violation}")
+        # A tapped team's rows open with their heading at the top of the window.
+        js("document.getElementById('sums-view').scrollIntoView({ block: 'end' })")
+        d.find_element(By.CSS_SELECTOR, "#sums button.team-rows[data-team='2']").click()
+        wait_until(page, "return document.querySelector('div.team-rows table')")
+        top = js("return document.querySelector('div.team-rows h3').getBoundingClientRect().top")
+        if not 0 <= top < 60:
+            problem(f"a tapped team's rows have their heading at {top} px")
+    finally:
+        d.set_window_size(1200, 1800)
 
 
 def check_help(page, work, failures):
@@ -2625,6 +2772,7 @@ def main():
                     check_sheet_exports(page, os.path.join(work, origin), failures)
                     check_what_is_said(page, os.path.join(work, origin), failures)
                     check_print(page, os.path.join(work, origin), failures)
+                    check_phone(page, os.path.join(work, origin), failures)
                     check_help(page, os.path.join(work, origin), failures)
                 check_players(page, os.path.join(work, origin), failures)
                 for name, files, said, offered in PICK_CHECKS:

@@ -19,7 +19,7 @@ export function lackedText(keys, lacking) {
   const lacked = keys.filter((key) => !past.includes(key));
   const beyond = keys.filter((key) => past.includes(key));
   return [
-    lacked.length > 0 ? `no ${lacked.join(' or ')} column in this roster` : '',
+    lacked.length > 0 ? `no ${listed(lacked, 'or')} column in this roster` : '',
     beyond.length > 0 ? `the ${beyond.join(' and ')} column${beyond.length > 1 ? 's are' : ' is'} past `
       + 'the 31 that the program reads' : '',
   ].filter(Boolean).join('; ');
@@ -32,9 +32,9 @@ export const SHOWN_TEAMS = 100000;
 // What a sum is marked with whose roster gives no player.
 export const NO_PLAYER_READ = 'no player read';
 
-// Returns the items in words: "a", "a and b", "a, b and c".
-export function listed(items) {
-  return items.length > 1 ? `${items.slice(0, -1).join(', ')} and ${items.at(-1)}` : items.join('');
+// Returns the items in words: "a", "a and b", "a, b and c"; or, given 'or', "a, b or c".
+export function listed(items, last = 'and') {
+  return items.length > 1 ? `${items.slice(0, -1).join(', ')} ${last} ${items.at(-1)}` : items.join('');
 }
 
 // A field that a spreadsheet would split, whichever of , and ; it separates by, is quoted.

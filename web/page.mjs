@@ -12,7 +12,7 @@ import { teamRows } from './rows.mjs';
 import { listFolder, readingOf, takeFiles } from './reading.mjs';
 import { channelOf, nextId } from './channel.mjs';
 import { helpLink, showGuide } from './guide.mjs';
-import { printOut } from './print.mjs';
+import { printKeeper } from './print.mjs';
 import { inSheet } from './findings.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -121,7 +121,34 @@ const table = leagueTable({
   flagOf,
   checked: () => Boolean(run?.flags),
   sheetOf: sheetSumsOf,
+  sorted: () => reprint('table'),
 });
+// The print of the run shown, kept drawn as its results come and change.
+const kept = printKeeper($('print-out'), (state) => { document.body.dataset.printed = state; });
+// What the print draws of the run shown.
+function printed(shown) {
+  return {
+    league: pick.name, statistic: statisticName(shown.statistic), at: shown.at,
+    teams: shown.withTable ? shown.names.length : pick.teams ?? 0, withTable: shown.withTable,
+    names: shown.names, column: shown.column, values: shown.values, sumOf: shown.sumOf, flagOf,
+    sheetSumOf, sheetSumsOf, headings: engine.statistics, columns: engine.columns,
+    lacking: shown.lacking, order: table.order(),
+  };
+}
+// Draws anew the parts of the print of the run shown.
+function reprint(...parts) {
+  if (!run?.drawn) return;
+  const results = printed(run);
+  for (const part of parts) kept.draw(part, results);
+}
+// Draws anew the print's players, the first rows of the view shown, asked of the worker.
+function reprintPlayers() {
+  const [shown, from, view] = [run, pick, players.viewId()];
+  if (!shown?.drawn || view < 0) return;
+  from.channel.call('slice', { run: shown.id, view, from: 0 }).then((slice) => {
+    if (run === shown && pick === from && players.viewId() === view) kept.draw('players', printed(shown), slice);
+  }).catch(() => {});
+}
 // Asks the worker for what the run shown shows after its sums (its players, a view of them, its
 // checks); the answer is dropped once another run or pick is shown.
 // A throw while an answer is applied ends what it was for as a failed run does.
@@ -150,6 +177,7 @@ const players = playersTable({
   ask(order) {
     askOfRun('order', order, (answer, took) => {
       players.ordered(answer);
+      reprintPlayers();
       timed(run, { order: took });
       document.body.dataset.ordered = String(Number(document.body.dataset.ordered ?? 0) + 1);
     });
@@ -290,8 +318,7 @@ function clearResults(sorted = false) {
   $('save-csv').disabled = true;
   $('save-console').disabled = true;
   $('print').disabled = true;
-  $('print-out').replaceChildren();
-  document.body.dataset.printed = '';
+  kept.clear();
 }
 
 // Says what a run did, in the live region too, and brings the results into view.
@@ -491,6 +518,8 @@ function showRun(shown, answer) {
   timed(shown, { ...answer.times, toSums: performance.now() - shown.clicked });
   const { names } = shown;
   table.show(names, answer.values, shown.lacking, shown);
+  if (shown.withTable) reprint('head', 'sums', 'table', 'players', 'findings');
+  else reprint('head');
   $('save-csv').disabled = names.length === 0;
   let said = `${counted(shown.withTable ? names.length : pick.teams ?? 0, 'team')} summed.`;
   if (answer.status !== 0) {
@@ -558,6 +587,7 @@ function saveMendedOfRun(shown, team) {
 function askResults(shown) {
   askOfRun('players', {}, (answer) => {
     players.show(answer, statisticName(shown.statistic));
+    reprintPlayers();
     $('players-caption').textContent = `${statisticName(shown.statistic)} of every player, `
       + 'with the rank of each';
     $('save-players').disabled = answer.count === 0;
@@ -591,7 +621,14 @@ function askResults(shown) {
       if (run !== shown) return;
       redraw('league');
     }
-    if (answer.totals.length > 0) players.refresh();
+    if (answer.totals.length > 0) {
+      players.refresh();
+      reprintPlayers();
+    }
+    reprint('sums', 'table');
+    shown.findings.text().then((text) => {
+      if (run === shown) kept.draw('findings', printed(shown), text);
+    });
     $('said').textContent += answer.count === 0 ? ' No roster has a finding.'
       : ` ${counted(answer.count, 'finding')} in ${counted(answer.rosters.length, 'roster')}.`;
     document.body.dataset.checked = 'yes';
@@ -789,31 +826,20 @@ $('save-csv').onclick = () => saveOf(run, 'quorvel-league.csv', table.csv());
 $('save-players').onclick = () => saveOf(run, 'quorvel-players.csv', pick.channel
   .call('csv', { run: run.id, statistic: players.statistic() }).then(({ csv }) => csv));
 $('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
-// The results of the run shown, drawn whole for the print, then the browser's print.
+// The print of the run shown is drawn by the time it is asked for; the browser's own Print,
+// from its menu or a key, draws at once what is left.
 $('print').onclick = async () => {
   const [shown, from] = [run, pick];
   const wanted = () => run === shown && pick === from;
   $('print').disabled = true;
-  document.body.dataset.printed = '';
   try {
-    const view = players.viewId();
-    const slice = view < 0 ? null
-      : await from.channel.call('slice', { run: shown.id, view, from: 0 }).catch(() => null);
-    const findings = shown.findings ? await shown.findings.text() : null;
-    const drawn = wanted() && await printOut($('print-out'), {
-      league: from.name, statistic: statisticName(shown.statistic), teams: shown.withTable ? shown.names.length : from.teams ?? 0,
-      withTable: shown.withTable, names: shown.names, column: shown.column, values: shown.values,
-      sumOf: shown.sumOf, sheetSumOf, sheetSumsOf, at: shown.at, headings: engine.statistics, order: table.order(), players: slice, findings,
-    }, wanted);
-    if (!drawn) return;
-    document.body.dataset.printed = 'ready';
-    window.print();
-  } catch (error) {
-    if (wanted() && !error.superseded && !error.dead) failed(error.message);
+    if (await kept.drawn() && wanted()) window.print();
   } finally {
     if (wanted()) $('print').disabled = false;
   }
 };
+window.addEventListener('beforeprint', () => kept.finish());
+window.addEventListener('afterprint', () => kept.printed());
 
 // The first worker compiles the engine and tells the menu's names; every pick's worker starts
 // from its module.

@@ -99,7 +99,9 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
     anchor.after(panel);
     const asked = { team, name, where, panel, sum, statistic, said };
     opened = asked;
-    heading.focus();
+    // The rows open with their heading at the top of the window, where a phone shows them.
+    heading.focus({ preventScroll: true });
+    panel.scrollIntoView({ block: 'start' });
     // The answer is shown only in the panel that asked for it, while it is open; a failure to
     // show it is told there too.
     request(team).then((answer) => {

@@ -59,14 +59,14 @@ export function teamCell(row, name, team, expanded, open) {
 }
 
 // Puts in a team's cell td, where its findings may make its sum wrong (flag: {wrong, place}),
-// the count of them as a link to the first; returns td.
+// the count of them after its name as a link to the first; returns td.
 export function flagCell(td, flag) {
   if (flag) {
     const link = document.createElement('a');
     link.className = 'flag';
     link.href = `#${flag.place ?? 'findings'}`;
     link.textContent = counted(flag.wrong, 'finding');
-    td.prepend(link);
+    td.append(link);
   }
   return td;
 }
@@ -138,8 +138,10 @@ export function rowsInView({ view, room, table }) {
 // where sorted, goes back to list order; csv() gives a promise of the CSV. rows: {isOpen(team),
 // open(team, of)}, the teams' rows that a team's name opens, of the run that drew it; flagOf(team) its
 // findings that may make its sums wrong, as flagCell takes them, and checked() whether the
-// checks have ended.
-export function leagueTable({ view, room, table, headings, listOrder, rows, flagOf, checked, sheetOf = () => null }) {
+// checks have ended; sorted() hears each new order.
+export function leagueTable({
+  view, room, table, headings, listOrder, rows, flagOf, checked, sheetOf = () => null, sorted = () => {},
+}) {
   let names = [];
   let values = new Float64Array(0);
   let lacking = [];
@@ -203,6 +205,7 @@ export function leagueTable({ view, room, table, headings, listOrder, rows, flag
     heading();
     sort();
     draw();
+    sorted();
   };
 
   // Each heading is a button, so that the table sorts by keyboard too.
@@ -219,6 +222,7 @@ export function leagueTable({ view, room, table, headings, listOrder, rows, flag
     heading();
     sort();
     draw();
+    sorted();
     table.tHead.querySelector('button').focus();
   };
 
