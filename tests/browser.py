@@ -2320,6 +2320,33 @@ def check_what_is_said(page, work, failures):
     saved = sorted(row[1:4] + row[5:6] for row in players_csv(page)[1:])
     if saved != want:
         problem(f"the joined players' CSV holds {saved}")
+    # A player of three teams of long names: the list wraps whole in its row at a laptop's
+    # width, and the CSV gives each team's line.
+    clubs = [f"{name}.txt" for name in ("Saint-Aubin-de-Baubigné_FC", "Kirkcudbright_Amateurs_AFC",
+                                        "Llanfair_Caereinion_Town")]
+    ann = player_row(rows[0], b"Ann", goals=2)
+    long_names = {"teams.dir": "\n".join(clubs).encode()}
+    for k, club in enumerate(clubs):
+        long_names[club] = b"\n".join(lines[:2] + [player_row(rows[0], b"Bo")] * k + [ann]) + b"\n"
+    d.set_window_size(1366, 900)
+    try:
+        page.run(make_folder(os.path.join(work, "said", "clubs"), long_names), "18")
+        wait_players(page)
+        ordered(lambda: d.find_element(By.ID, "players-joined").click())
+        shown_list = js("const td = [...document.querySelectorAll('#players tbody tr')].find((r) => "
+                        "r.cells[1].textContent === 'Ann').cells[3]; const div = td.firstChild;"
+                        "const range = document.createRange(); range.selectNodeContents(div);"
+                        "return [div.textContent, div.scrollHeight - div.clientHeight, "
+                        "new Set([...range.getClientRects()].map((r) => r.top)).size, "
+                        "td.getBoundingClientRect().right <= document.getElementById('players-view')"
+                        ".getBoundingClientRect().right]")
+        if shown_list != [", ".join(clubs), 0, 2, True]:
+            problem(f"a joined row's list of long team names shows as {shown_list}")
+        lines_saved = [row[4] for row in players_csv(page)[1:] if row[1] == "Ann"]
+        if lines_saved != ["; ".join(f"{club} {3 + k}" for k, club in enumerate(clubs))]:
+            problem(f"the joined CSV gives Ann's lines as {lines_saved}")
+    finally:
+        d.set_window_size(1200, 1800)
 
     # A phone: the first value of the players and of a team's rows in view, a mark by a tap.
     d.set_window_size(390, 844)

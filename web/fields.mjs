@@ -13,15 +13,16 @@ export function lackedKeys(lacking, keys) {
 }
 
 // Returns what a mark says of a sum that rests on the columns keys, which its roster lacks or
-// names past the columns that the program reads.
-export function lackedText(keys, lacking) {
+// names past the columns that the program reads; roster, where given, names the roster, as a
+// value of several rosters' rows needs.
+export function lackedText(keys, lacking, roster = '') {
   const past = (lacking.split(' ')[1] ?? '').split(',');
   const lacked = keys.filter((key) => !past.includes(key));
   const beyond = keys.filter((key) => past.includes(key));
   return [
-    lacked.length > 0 ? `no ${listed(lacked, 'or')} column in this roster` : '',
-    beyond.length > 0 ? `the ${beyond.join(' and ')} column${beyond.length > 1 ? 's are' : ' is'} past `
-      + 'the 31 that the program reads' : '',
+    lacked.length > 0 ? `no ${listed(lacked, 'or')} column in ${roster || 'this roster'}` : '',
+    beyond.length > 0 ? `${roster ? `in ${roster}, ` : ''}the ${beyond.join(' and ')} `
+      + `column${beyond.length > 1 ? 's are' : ' is'} past the 31 that the program reads` : '',
   ].filter(Boolean).join('; ');
 }
 

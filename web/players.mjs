@@ -37,6 +37,7 @@ export function playersTable({
   let down = true;
   let statistic = 'Value';
   let typing = 0;
+  let joinedView = false;  // whether the view drawn has one row per player, across teams
   const draw = rowsInView({ view: scroller, room, table });
 
   const rowOf = (at) => {
@@ -60,7 +61,17 @@ export function playersTable({
       name.classList.add('lacked');
     }
     cell(row, player.nat);
-    cell(row, player.team).className = 'name';
+    if (joinedView) {
+      // A player of several teams lists them on up to two lines, every name in its title.
+      const teams = cell(row, '');
+      teams.className = 'teams';
+      teams.title = player.team;
+      const list = document.createElement('div');
+      list.textContent = player.team;
+      teams.append(list);
+    } else {
+      cell(row, player.team).className = 'name';
+    }
     const value = String(player.value);
     const td = cell(row, value, true);
     if (player.mark) {
@@ -119,6 +130,8 @@ export function playersTable({
       filter.disabled = false;
       joined.checked = false;
       joined.disabled = false;
+      joinedView = false;
+      table.classList.remove('joined');
       heading();
       took(data);
       scroller.scrollTop = 0;
@@ -126,6 +139,8 @@ export function playersTable({
     },
     // The players in the order asked for; the worker answers orders in the order asked.
     ordered(data) {
+      joinedView = joined.checked;
+      table.classList.toggle('joined', joinedView);
       took(data);
       scroller.scrollTop = 0;
       draw(total, rowOf);
@@ -148,6 +163,8 @@ export function playersTable({
       filter.value = '';
       filter.disabled = true;
       joined.disabled = true;
+      joinedView = false;
+      table.classList.remove('joined');
       clearTimeout(typing);
       draw(0, rowOf);
     },

@@ -3,7 +3,7 @@
 // rows of a view and its CSV. Pure functions over the store, which only keep the sorts they
 // make for later; tested under node.
 import { shownLine, utf8, wholeCharacters } from './bytes.mjs';
-import { csvField, csvName, csvOf, lackedKeys, lackedText } from './fields.mjs';
+import { csvField, csvName, csvOf, lackedKeys, lackedText, textName } from './fields.mjs';
 import { NAME_WIDTH, NAT_WIDTH } from './shared.mjs';
 
 // Players' rows sent to the page at a time, for those in view and about them.
@@ -165,7 +165,10 @@ export function playersReader(teams) {
       // What a value of each team's rests on, where its roster lacks a column that it reads.
       const marks = lacking.map((keysLacking) => {
         const lackedHere = lackedKeys(keysLacking, keys);
-        return { keys: lackedHere.join(','), text: lackedHere.length > 0 ? lackedText(lackedHere, keysLacking) : '' };
+        return {
+          keys: lackedHere.join(','), text: lackedHere.length > 0 ? lackedText(lackedHere, keysLacking) : '',
+          lacking: keysLacking,
+        };
       });
       const teams = team.take();
       const values = value.take();
@@ -219,7 +222,8 @@ function groupsOf(count, keyOf) {
 
 // Returns the store with one row for each name and nationality: a player who stands in several
 // teams' rosters, or twice in one, is joined, with the teams listed, the values added and the
-// line of the first row; its value rests on a missing column where one of its rows' does.
+// line of the first row; its value rests on a missing column where one of its rows' does, and
+// its mark names every roster's missing columns.
 export function joinedOf(players) {
   const count = players.team.length;
   const text = (joined, starts, i) => joined.slice(starts[i], starts[i + 1] - 1);
@@ -229,6 +233,8 @@ export function joinedOf(players) {
   const lacked = new Uint8Array(size);
   const teams = Array.from({ length: size }, () => []);
   const marks = new Array(size);
+  const lacking = Array.from({ length: size }, () => []);
+  const rowsOf = Array.from({ length: size }, () => []);
   // A row joined from a totals row is one too.
   const totals = players.totals ? new Uint8Array(size) : undefined;
   for (let i = 0; i < count; i++) {
@@ -237,12 +243,26 @@ export function joinedOf(players) {
     if (totals && players.totals[i]) totals[g] = 1;
     const name = players.teamNames[players.team[i]];
     if (!teams[g].includes(name)) teams[g].push(name);
-    if (players.lacked[i] && !lacked[g]) {
-      lacked[g] = 1;
-      marks[g] = players.marks[players.team[i]];
-    }
+    rowsOf[g].push([name, players.line[i]]);
+    if (players.lacked[i] && !lacking[g].includes(players.team[i])) lacking[g].push(players.team[i]);
   }
+  lacking.forEach((list, g) => {
+    if (list.length === 0) return;
+    lacked[g] = 1;
+    const markOf = (team) => players.marks[team];
+    // Of one roster, as that roster's rows say it; of several, each named.
+    marks[g] = teams[g].length === 1 ? markOf(list[0]) : {
+      keys: [...new Set(list.flatMap((team) => markOf(team).keys.split(',')))].join(','),
+      text: list.map((team) => lackedText(markOf(team).keys.split(','), markOf(team).lacking,
+        players.teamNames[team])).join('; '),
+    };
+  });
   const line = Int32Array.from(firsts, (i) => players.line[i]);
+  // The lines of a player of several rows, each team's after its name where there are several.
+  const lineTexts = rowsOf.map((list, g) => (list.length === 1 ? undefined : teams[g].map((team) => {
+    const lines = list.filter(([name]) => name === team).map(([, at]) => at).join(', ');
+    return teams[g].length === 1 ? lines : `${team} ${lines}`;
+  }).join('; ')));
   const names = firsts.map((i) => `${text(players.names, players.nameAt, i)}\n`);
   const nats = firsts.map((i) => `${text(players.nats, players.natAt, i)}\n`);
   const startsOf = (list) => {
@@ -253,7 +273,7 @@ export function joinedOf(players) {
   return ranked({
     team: Int32Array.from({ length: size }, (_, g) => g), line, value, lacked,
     names: names.join(''), nameAt: startsOf(names), nats: nats.join(''), natAt: startsOf(nats),
-    teamNames: teams.map((list) => list.join(', ')), teamLists: teams, marks, totals,
+    teamNames: teams.map((list) => list.join(', ')), teamLists: teams, marks, totals, lineTexts,
   });
 }
 
@@ -447,10 +467,12 @@ export function viewBy(players, { by, down, words }) {
 }
 
 // Returns a promise of the players of view as CSV, in its order, with the line of each
-// player's row, which leads back to it, and the keys whose defaults its value rests on.
+// player's row, which leads back to it (of a joined row, every line of each team), and the keys
+// whose defaults its value rests on.
 export function viewCsv(players, view, statistic) {
   return csvOf(['Rank', 'Player', 'Nationality', 'Team', 'Line', statistic, 'Columns missing'], view.length, (at) => {
     const row = rowOfPlayer(players, view[at]);
-    return [row.rank, csvName(row.name), csvName(row.nat), csvName(row.team), String(row.line), String(row.value), csvField(row.mark ? row.mark.keys : '')];
+    const lines = players.lineTexts?.[view[at]] ?? String(row.line);
+    return [row.rank, csvName(row.name), csvName(row.nat), csvName(row.team), csvField(textName(lines)), String(row.value), csvField(row.mark ? row.mark.keys : '')];
   });
 }

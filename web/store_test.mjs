@@ -216,13 +216,41 @@ try {
   ]);
   assert.equal(viewOf(joined, view, 0).sum, 28);
   const csv = new TextDecoder().decode(await (await viewCsv(joined, view, 'Goals')).arrayBuffer());
-  assert.equal(csv.split('\r\n')[1], '1,Müller,ger,"Oak, Elm",5,9,');
+  assert.equal(csv.split('\r\n')[1], '1,Müller,ger,"Oak, Elm","Oak 5; Elm 5",9,');
   // The filter matches each team's name, never the text that lists them.
   assert.deepEqual(names(joined, viewBy(joined, { by: 'value', down: true, words: 'k, e' })), []);
   assert.deepEqual(names(joined, viewBy(joined, { by: 'value', down: true, words: 'elm zed' })), ['Zed']);
 } catch (error) {
   failures++;
   console.log(`FAIL one row per player: ${error.message}`);
+}
+
+// A joined row's mark names every roster's missing columns, each roster by its name, and its
+// CSV lists them all with each team's lines; a row of one roster keeps that roster's words.
+try {
+  const store = storeOf([[0, 3, 1, 'eng', 'Ann'], [1, 3, 2, 'eng', 'Ann'], [2, 4, 4, 'eng', 'Ann'],
+    [1, 4, 8, 'sco', 'Bo'], [2, 5, 16, 'wal', 'Cy'], [2, 6, 32, 'wal', 'Cy'], [0, 5, 64, 'nor', 'Di']], {
+    teamNames: ['a.txt', 'b.txt', 'c.txt'], lacking: ['St', 'Sh Sh', '-'], keys: ['St', 'Sh'],
+  });
+  const joined = joinedOf(store);
+  const view = viewBy(joined, { by: 'player', down: false, words: '' });
+  assert.deepEqual(viewOf(joined, view, 0).rows.map(({ name, team, mark }) => [name, team, mark?.text ?? '']), [
+    ['Ann', 'a.txt, b.txt, c.txt',
+      'no St column in a.txt; in b.txt, the Sh column is past the 31 that the program reads'],
+    ['Bo', 'b.txt', 'the Sh column is past the 31 that the program reads'],
+    ['Cy', 'c.txt', ''],
+    ['Di', 'a.txt', 'no St column in this roster'],
+  ]);
+  const csv = new TextDecoder().decode(await (await viewCsv(joined, view, 'Goals')).arrayBuffer());
+  assert.deepEqual(csv.split('\r\n').slice(1, 5), [
+    ',Ann,eng,"a.txt, b.txt, c.txt","a.txt 3; b.txt 3; c.txt 4",7,"St,Sh"',
+    ',Bo,sco,b.txt,4,8,Sh',
+    '1,Cy,wal,c.txt,"5, 6",48,',
+    ',Di,nor,a.txt,5,64,St',
+  ]);
+} catch (error) {
+  failures++;
+  console.log(`FAIL a joined row's marks: ${error.message}`);
 }
 
 // Two teams' totals rows join into a totals row.
@@ -254,5 +282,5 @@ try {
   console.log(`FAIL a cut name: ${error.message}`);
 }
 
-console.log(`store: ${failures ? 'failed' : 'passed'}, ${CASES.length + FOLDS.length + 6} cases`);
+console.log(`store: ${failures ? 'failed' : 'passed'}, ${CASES.length + FOLDS.length + 7} cases`);
 process.exit(failures ? 1 : 0);

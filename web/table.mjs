@@ -113,6 +113,13 @@ export function rowsInView({ view, room, table }) {
     const rows = document.createDocumentFragment();
     for (let i = from; i < to; i++) rows.append(numbered(i));
     body.replaceChildren(rows);
+    // A view whose rows are drawn taller or shorter than before is measured anew.
+    const height = body.rows[0].getBoundingClientRect().height;
+    if (height > 0 && Math.abs(height - rowHeight) > 0.5) {
+      rowHeight = height;
+      draw(true);
+      return;
+    }
     // A list drawn whole needs no room beyond its own.
     const whole = from === 0 && to === count;
     const head = table.tHead.getBoundingClientRect().height;
