@@ -153,9 +153,9 @@ bool write_players(std::FILE* out, std::size_t team, const PlayerTable& table,
     text += ' ';
     text += std::to_string(player_addend(player, statistic));
     text += ' ';
-    text += player.nat.data();
+    text += field_text(player.nat);
     text += ' ';
-    text += player.name.data();
+    text += field_text(player.name);
     text += '\n';
   }
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
@@ -602,8 +602,8 @@ int show_roster(std::size_t index, const std::string& token, int statistic) {
   for (int i = 1; i <= n; ++i) {
     const PlayerRecord& player = players[static_cast<std::size_t>(i)];
     say_line({"P ", std::to_string(lines[static_cast<std::size_t>(i)]), " ",
-              std::to_string(player_addend(player, statistic)), " ", player.nat.data(), " ",
-              player.name.data()});
+              std::to_string(player_addend(player, statistic)), " ", field_text(player.nat), " ",
+              field_text(player.name)});
   }
   for (const RosterLine& other : layout.lines) {
     say_line({"L ", std::to_string(other.line), " ", std::to_string(other.kind), " ",

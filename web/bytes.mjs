@@ -35,9 +35,24 @@ export function wholeCharacters(bytes, from, to) {
   return lead > from && size > 1 && lead - 1 + size > to ? lead - 1 - from : to - from;
 }
 
+// Returns how many of the bytes [from, to) of a field that the engine keeps at width bytes
+// are shown: where they fill the width and are UTF-8 but for a character that the width cut,
+// that character goes; a field of another encoding is shown whole.
+export function keptLength(bytes, from, to, width) {
+  if (to - from < width) return to - from;
+  const whole = wholeCharacters(bytes, from, to);
+  if (whole === to - from) return whole;
+  try {
+    utf8.decode(bytes.subarray(from, from + whole));
+    return whole;
+  } catch {
+    return to - from;
+  }
+}
+
 // Returns the first bytes of a text of length bytes as shownLine shows them; where that is
-// more, cut after the last character that they hold whole.
+// more, cut after the last character that they hold whole, if they are UTF-8.
 export function shownStart(bytes, length) {
-  const end = length > bytes.length ? wholeCharacters(bytes, 0, bytes.length) : bytes.length;
+  const end = length > bytes.length ? keptLength(bytes, 0, bytes.length, bytes.length) : bytes.length;
   return shownLine(bytes.subarray(0, end));
 }

@@ -37,7 +37,10 @@ async function engineRun(args, answer = '', sinkPaths = [], { league = LEAGUE, p
   let given = false;
   const result = await runEngine({
     factory, wasm, args,
-    picked: { files: paths.map((path) => fileOfBytes(path, encode(league[path]))), index: indexPaths(paths) },
+    picked: {
+      files: paths.map((path) => fileOfBytes(path, typeof league[path] === 'string' ? encode(league[path]) : league[path])),
+      index: indexPaths(paths),
+    },
     prepare,
     input: inputOf(() => {
       if (given) return new Uint8Array(0);
@@ -91,6 +94,33 @@ await check('the league table and the players of a run', async () => {
 // The rows of a name as a run read it at a place in the list, whose bytes come in a file.
 const rowsRun = (at, name, league = LEAGUE) => engineRun(['--roster-lines', String(at), '18', '/tmp/name'],
   '', [], { league, prepare: (FS) => FS.writeFile('/tmp/name', encode(name)) });
+
+// Names as a roster holds them: a NUL byte inside a name or a nationality stays, and a
+// Windows-1252 name that fills the width kept ends in its own last letter, each apart from the
+// other, in the players' lines and in a roster's rows alike.
+await check('a NUL byte and Windows-1252 names at the width kept', async () => {
+  const latin1 = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
+  const names = ['Å'.repeat(NAME_WIDTH), `Dän${'n'.repeat(NAME_WIDTH - 4)}é`, `Dän${'n'.repeat(NAME_WIDTH - 4)}ë`];
+  const league = {
+    'teams.dir': 'nul.txt w.txt',
+    'nul.txt': [HEADER, '----', row('Ann\0Bo', 'n\0r', 1)].join('\n'),
+    'w.txt': latin1([HEADER, '----', ...names.map((name) => row(name, 'dän', 2))].join('\n')),
+  };
+  const run = await engineRun(['--league-table', TABLE, PLAYERS], '18\n', [TABLE, PLAYERS], { league });
+  const table = tableOf(run.sinks[TABLE]);
+  const reader = playersReader(2);
+  reader.write(run.sinks[PLAYERS]);
+  const store = reader.done(table.names, table.lacking, ['Gls']);
+  const want = [['Ann\0Bo', 'n\0r'], ...names.map((name) => [name, 'dän'])];
+  assert.deepEqual(viewOf(store, viewBy(store, { by: 'team', down: false, words: '' }), 0).rows
+    .map(({ name, nat }) => [name, nat]), want);
+  const shown = [];
+  for (const [at, name] of [[0, 'nul.txt'], [1, 'w.txt']]) {
+    const rows = rowsOf((await rowsRun(at, name, league)).output);
+    shown.push(...rows.players.map(({ name: player, nat }) => [player, nat]));
+  }
+  assert.deepEqual(shown, want);
+});
 
 await check("a roster's lines", async () => {
   const run = await rowsRun(0, 'ash.txt');
@@ -203,5 +233,5 @@ await check('the survey of the team list', async () => {
     { count: 3, unmatched: [{ at: 2, length: 11, name: 'nothing.txt' }] });
 });
 
-console.log(`lines: ${failures ? 'failed' : 'passed'}, 8 cases`);
+console.log(`lines: ${failures ? 'failed' : 'passed'}, 9 cases`);
 process.exit(failures ? 1 : 0);

@@ -3,7 +3,7 @@
 // checks, a team's rows, and the menu's names and columns. Each pass reads the pick's files as
 // the page has read them for it (filesFor), and ends when it is no longer wanted.
 /* global createQuorvel */
-import { join, shownLine, shownStart, wholeCharacters } from './bytes.mjs';
+import { join, keptLength, shownLine, shownStart } from './bytes.mjs';
 import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
 import {
   FINDING, LISTED, MAX_PLAYERS, NAME_WIDTH, NAT_WIDTH, SHEET, STATISTICS,
@@ -324,7 +324,7 @@ function findingOf(at, kind, what) {
 // Returns a name as the reader keeps it, width bytes at most: one that it cut inside a
 // character shows the characters that it holds whole, and an ellipsis.
 function kept(bytes, width) {
-  const whole = bytes.length >= width ? wholeCharacters(bytes, 0, bytes.length) : bytes.length;
+  const whole = keptLength(bytes, 0, bytes.length, width);
   return `${shownLine(bytes.subarray(0, whole))}${whole < bytes.length ? '…' : ''}`;
 }
 

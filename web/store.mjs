@@ -2,7 +2,7 @@
 // joined texts, and what the page asks of them: an order by any column, a filter by words, the
 // rows of a view and its CSV. Pure functions over the store, which only keep the sorts they
 // make for later; tested under node.
-import { shownLine, utf8, wholeCharacters } from './bytes.mjs';
+import { keptLength, shownLine, utf8 } from './bytes.mjs';
 import { csvField, csvName, csvOf, lackedKeys, lackedText, textName } from './fields.mjs';
 import { NAME_WIDTH, NAT_WIDTH } from './shared.mjs';
 
@@ -117,7 +117,7 @@ export function playersReader(teams) {
   // A field of width bytes may end in a character that the reader cut, which goes, marked by
   // an ellipsis.
   const field = (list, bytes, from, to, width) => {
-    const whole = to - from >= width ? wholeCharacters(bytes, from, to) : to - from;
+    const whole = keptLength(bytes, from, to, width);
     list.pushLine(bytes, from, from + whole);
     if (whole < to - from) {
       list.drop();
