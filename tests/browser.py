@@ -12,6 +12,8 @@ usage: browser.py PAGE NATIVE_QUORVEL EXAMPLE_LEAGUE FIXTURES
 
 import base64
 import csv
+import datetime
+import fnmatch
 import functools
 import http.server
 import io
@@ -150,21 +152,30 @@ class Page:
             ".map(c => c.textContent)", table)
 
     def save(self, button, name):
-        """Clicks button and returns the bytes of the file it saves."""
+        """Clicks button and returns the bytes of the file it saves under name, a glob pattern."""
         for old in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, old))
         self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                     {"behavior": "allow", "downloadPath": self.downloads})
         self.driver.find_element(By.ID, button).click()
-        path = os.path.join(self.downloads, name)
         deadline = time.time() + 20
-        while not os.path.exists(path) or any(n.endswith(".crdownload")
-                                              for n in os.listdir(self.downloads)):
+        while True:
+            saved = os.listdir(self.downloads)
+            found = fnmatch.filter(saved, name)
+            if found and not any(n.endswith(".crdownload") for n in saved):
+                break
             if time.time() > deadline:
-                raise RuntimeError(f"{name} was not saved")
+                raise RuntimeError(f"{name} was not saved: {saved}")
             time.sleep(0.05)
-        with open(path, "rb") as f:
+        with open(os.path.join(self.downloads, found[0]), "rb") as f:
             return f.read()
+
+
+def csv_name(what, statistic=None, partial=False):
+    """The name of a saved CSV of what ("league" or "players") of a run of today under the
+    statistic; any statistic where None."""
+    return (f"quorvel-{what}-{statistic or '*'}-{datetime.date.today():%Y-%m-%d}"
+            f"{'-partial' if partial else ''}.csv")
 
 
 # Checks at pick time, before any run: name, files, what the check says, and whether "Add it
@@ -412,7 +423,7 @@ def check_reading(page, work, failures):
     folder = make_folder(os.path.join(work, "reading", "csv"),
                          {"teams.dir": " ".join(risky).encode(), **{n: a for n in risky}})
     page.run(folder, "18")
-    rows = list(csv.reader(io.StringIO(page.save("save-csv", "quorvel-league.csv")
+    rows = list(csv.reader(io.StringIO(page.save("save-csv", csv_name("league", "goals"))
                                        .decode("utf-8-sig"))))
     if [r[0] for r in rows[1:]] != ["'" + n for n in risky[:4]] + ["plain.txt"] or \
             rows[1][18] != "11":
@@ -547,11 +558,12 @@ def check_league_table(page, work, failures, name, files):
     wait_until(page, "return document.body.dataset.checked")
     found = {}
     if page.driver.execute_script("return Boolean(document.getElementById('save-findings'))"):
-        for line in page.save("save-findings", "quorvel-findings.txt").decode().splitlines():
+        # The first line is the heading.
+        for line in page.save("save-findings", "quorvel-findings.txt").decode().splitlines()[1:]:
             if "the program reads no column named" not in line:
                 team = line[:line.index(", line")]
                 found[team] = found.get(team, 0) + 1
-    saved = page.save("save-csv", "quorvel-league.csv")
+    saved = page.save("save-csv", csv_name("league", None))
     rows = list(csv.reader(io.StringIO(saved.decode("utf-8-sig"))))
     # These leagues' rosters are read by the program as their sheets mean them.
     with_missing = [row + [keys, str(found.get(row[0], 0)), ""] for row, keys in zip(want, missing)]
@@ -563,7 +575,7 @@ def check_league_table(page, work, failures, name, files):
     page.driver.execute_script("document.getElementById('league-table').tHead.rows[0].cells[18].click()")
     drawn_as(by_goals, "sorted by goals")
     # The CSV holds the rows in the order shown.
-    rows = list(csv.reader(io.StringIO(page.save("save-csv", "quorvel-league.csv").decode("utf-8-sig"))))
+    rows = list(csv.reader(io.StringIO(page.save("save-csv", csv_name("league")).decode("utf-8-sig"))))
     if rows[1:] != sorted(with_missing, key=lambda row: -int(row[18])):
         failures.append(f"{where}: the CSV sorted by goals holds {rows[1:3]}")
     page.driver.execute_script("const view = document.getElementById('league-view');"
@@ -618,8 +630,8 @@ def ranked(players):
     return [(str(rank),) + player for rank, player in zip(ranks, order)]
 
 
-def players_csv(page, name="quorvel-players.csv"):
-    saved = page.save("save-players", name)
+def players_csv(page, name=None):
+    saved = page.save("save-players", name or csv_name("players", None))
     if not saved.startswith(b"\xef\xbb\xbf") or b"\n" in saved.replace(b"\r\n", b""):
         raise RuntimeError(f"the players' CSV is no UTF-8 with CR LF: {saved[:40]!r}")
     return list(csv.reader(io.StringIO(saved.decode("utf-8-sig"), newline="")))
@@ -676,7 +688,7 @@ def check_players(page, work, failures):
         d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-players.png"))
         d.find_element(By.CSS_SELECTOR, "div.team-rows button").click()
     want = ranked(expected(example))
-    rows = players_csv(page)
+    rows = players_csv(page, csv_name("players", "goals"))
     if rows[0] != ["Rank", "Player", "Nationality", "Team", "Line", "Goals", "Columns missing"]:
         problem(f"the CSV's heading is {rows[0]}")
     if [tuple(row[:6]) for row in rows[1:]] != [tuple(map(str, row)) for row in want]:
@@ -1901,7 +1913,7 @@ def check_sheet_exports(page, work, failures):
     d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-sheet-sums.png"))
     # The run stopped at the last name, so the CSV is of the teams before it.
     table = list(csv.reader(io.StringIO(
-        page.save("save-csv", "quorvel-league-partial.csv").decode("utf-8-sig"))))
+        page.save("save-csv", csv_name("league", partial=True)).decode("utf-8-sig"))))
     header = table[0]
     sheet_sums = {}
     for row in table[1:]:
@@ -2026,9 +2038,12 @@ def check_exports(page, work, failures):
         problem("\"See the findings\" leaves focus on "
                 f"{js('return document.activeElement.outerHTML.slice(0, 80)')}")
     d.save_screenshot(os.path.join(os.path.dirname(PAGE), "quorvel-findings.png"))
-    saved = page.save("save-findings", "quorvel-findings.txt").decode("utf-8").splitlines()
+    heading, *saved = page.save("save-findings", "quorvel-findings.txt").decode("utf-8").splitlines()
     if len(saved) != len(wrong) + len(ignored) or not saved[0].startswith("nosep.txt, line 2: "):
         problem(f"the saved findings are {saved[:3]}")
+    if not re.fullmatch(r"quorvel findings: kinds, Fit and Eligible players, summed on \w+ \d+, \d{4} at \d+:\d\d [AP]M\.",
+                        heading):
+        problem(f"the saved findings' heading is {heading!r}")
     # Each team whose findings may make its sum wrong carries their count, linked to the first
     # of them; one with no player read, or its values joined by commas, says so in its mark.
     sums = js("return [...document.querySelectorAll('#sums tbody tr')].map((r) => ["
@@ -2085,7 +2100,7 @@ def check_exports(page, work, failures):
     page.run(folder, "18")
     if [row[0] for row in page.rows("sums")] != ["a.txt", "\ufeffb.txt", "x;=1+2.txt"]:
         problem(f"names in the sums: {page.rows('sums')}")
-    saved = page.save("save-csv", "quorvel-league.csv")
+    saved = page.save("save-csv", csv_name("league"))
     if b'\r\n"x;=1+2.txt",' not in saved or b"\r\n\xef\xbb\xbfb.txt," not in saved:
         problem(f"the CSV holds {saved[-200:]!r}")
     page.run(make_folder(os.path.join(work, "exports", "equal"),
@@ -2103,7 +2118,7 @@ def check_exports(page, work, failures):
     if page.text("league-caption") != "The 1 team summed before the run stopped, against every " \
             "statistic":
         problem(f"a failed run's table: {page.text('league-caption')!r}")
-    page.save("save-csv", "quorvel-league-partial.csv")
+    page.save("save-csv", csv_name("league", partial=True))
 
     # 5,000 findings, 20 a roster, all saved, and those not listed counted by roster.
     first = a.split(b"\n")[2]
@@ -2113,7 +2128,7 @@ def check_exports(page, work, failures):
     many["teams.dir"] = " ".join(sorted(many)).encode()
     page.run(make_folder(os.path.join(work, "exports", "many"), many), "18")
     checked()
-    saved = page.save("save-findings", "quorvel-findings.txt").decode("utf-8").splitlines()
+    saved = page.save("save-findings", "quorvel-findings.txt").decode("utf-8").splitlines()[1:]
     listed = page.text("findings")
     if "And 4,000 more findings in 200 more rosters, which the saved findings hold." not in listed \
             or "m049.txt: and 10 more in this roster" not in listed or len(saved) != 5000 or \

@@ -186,7 +186,8 @@ const IGNORED = 3;
 // rosters of each kind and links to the list. findings are the first of each roster's, {team,
 // lines, kind, what} each, what's odd pieces quoted from the roster; rosters: [team, {count,
 // shown}] each; wrong and ignoring count the rosters of each kind; all is every finding as
-// text, to save. Returns each roster's place in the list: the id of its first finding's item.
+// text, to save, after the line sheets.heading where given. Returns each roster's place in the
+// list: the id of its first finding's item.
 export function showFindings(box, list, { findings, count, rosters = [], wrong, ignoring, all }, save, sheets = {}) {
   list.replaceChildren();
   list.hidden = count === 0;
@@ -265,7 +266,7 @@ export function showFindings(box, list, { findings, count, rosters = [], wrong, 
   const button = document.createElement('button');
   button.id = 'save-findings';
   button.textContent = 'Save the findings';
-  button.onclick = () => save(all, 'quorvel-findings.txt', 'text/plain');
+  button.onclick = () => save(new Blob([sheets.heading ?? '', all]), 'quorvel-findings.txt', 'text/plain');
   after.append(button);
   // The league as its sheets mean it, where any roster's sheet has a finding.
   if (mend && rosters.some(([, roster]) => roster.sheet || roster.mendable !== undefined)) {

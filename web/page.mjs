@@ -40,6 +40,8 @@ let run = null;
 
 // The name of statistic k (1..25), as the menu gives it.
 const statisticName = (k) => engine.statistics[k - 1] ?? 'Sum';
+// When the run shown began, as the page says it: "January 3, 2027 at 8:18 AM".
+const summedAt = (shown) => new Date(shown.at).toLocaleString('en', { dateStyle: 'long', timeStyle: 'short' });
 
 function save(bytes, name, type) {
   const link = document.createElement('a');
@@ -500,7 +502,7 @@ function showRun(shown, answer) {
   });
   $('print').disabled = false;
   // When the files were read, as the print says it too.
-  $('ran-at').textContent = `Summed on ${new Date(shown.at).toLocaleString('en', { dateStyle: 'long', timeStyle: 'short' })}.`;
+  $('ran-at').textContent = `Summed on ${summedAt(shown)}.`;
   $('ran-at').hidden = false;
   programConsole.draw();
   $('save-console').disabled = false;
@@ -607,6 +609,7 @@ function askResults(shown) {
       },
       statistic: name,
       mend: (team) => saveMendedOfRun(shown, team),
+      heading: `quorvel findings: ${pick.name}, ${name}, summed on ${summedAt(shown)}.\n`,
     });
     shown.findings = answer.all;
     // The marks follow in tasks of their own, each table apart, so that none holds the page.
@@ -809,11 +812,21 @@ $('statistic').onchange = () => {
       + `${statisticName(Number($('statistic').value))}`
     : `${statisticName(run.statistic)} of each team, with its rank`;
 };
+// A saved CSV's name for the run shown: what it holds, the statistic and the day of the run,
+// as quorvel-players-goals-2027-01-03.csv, where the run stopped early marked partial.
+function csvNameOf(shown, what) {
+  const day = new Date(shown.at);
+  const date = [day.getFullYear(), day.getMonth() + 1, day.getDate()]
+    .map((part) => String(part).padStart(2, '0')).join('-');
+  const statistic = statisticName(shown.statistic).toLowerCase().replace(/[^a-z0-9]+/g, '-')
+    .replace(/^-|-$/g, '');
+  return `quorvel-${what}-${statistic}-${date}${shown.partial ? '-partial' : ''}.csv`;
+}
 // A save is of the run shown when it is clicked, and is dropped if another is shown by the
 // time its file is made.
-function saveOf(shown, name, made) {
+function saveOf(shown, what, made) {
   Promise.resolve(made).then((bytes) => {
-    if (run === shown) save(bytes, shown.partial ? name.replace('.csv', '-partial.csv') : name, 'text/csv');
+    if (run === shown) save(bytes, csvNameOf(shown, what), 'text/csv');
   }).catch((error) => {
     if (run === shown && !error.superseded && !error.dead) failed(error.message);
   });
@@ -822,8 +835,8 @@ function saveOf(shown, name, made) {
 $('save-sums').onclick = () => {
   if (run?.drawn && run.sums) save(run.sums, 'quorvel.txt', 'text/plain');
 };
-$('save-csv').onclick = () => saveOf(run, 'quorvel-league.csv', table.csv());
-$('save-players').onclick = () => saveOf(run, 'quorvel-players.csv', pick.channel
+$('save-csv').onclick = () => saveOf(run, 'league', table.csv());
+$('save-players').onclick = () => saveOf(run, 'players', pick.channel
   .call('csv', { run: run.id, statistic: players.statistic() }).then(({ csv }) => csv));
 $('save-console').onclick = () => save(programConsole.bytes(), 'quorvel-console.txt', 'text/plain');
 // The print of the run shown is drawn by the time it is asked for; the browser's own Print,
