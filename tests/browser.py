@@ -1645,7 +1645,8 @@ def check_state(page, work, failures):
     page.run(folder, "18")
     wait_until(page, "return document.body.dataset.checked")
     saved = saves_after(page, "document.getElementById('save-findings')?.click()")
-    lines = saved[0][1].splitlines() if saved else []
+    # The first line is the heading, which names the league.
+    lines = saved[0][1].splitlines()[1:] if saved else []
     if not lines or not all(line.startswith("'=x.txt, ") for line in lines) or \
             f"{len(lines)} finding" not in page.text("said") or "in 1 roster" not in page.text("said"):
         problem(f"a formula's name listed twice: saved {lines[:2]}, said {page.text('said')!r}")
