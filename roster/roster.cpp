@@ -406,4 +406,10 @@ int read_roster(std::FILE* stream, PlayerTable& table, int capacity, ColumnSet c
   return read_roster_in_chunks(stream, table, capacity, columns, named, past, lines, raw, text);
 }
 
+std::string_view field_text(std::span<const char> field) {
+  std::size_t length = field.size();
+  while (length > 0 && field[length - 1] == '\0') --length;
+  return {field.data(), length};
+}
+
 }  // namespace quorvel

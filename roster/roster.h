@@ -35,12 +35,7 @@ struct PlayerRecord {
 
 // Returns a name or nationality of a record as its roster holds it, a NUL byte inside it
 // included; the NUL bytes that pad the field are not.
-template <std::size_t N>
-std::string_view field_text(const std::array<char, N>& field) {
-  std::size_t length = N;
-  while (length > 0 && field[length - 1] == '\0') --length;
-  return {field.data(), length};
-}
+std::string_view field_text(std::span<const char> field);
 
 // One team: players in slots 1..n, slot 0 never used.
 using PlayerTable = std::array<PlayerRecord, kMaxPlayers + 1>;
