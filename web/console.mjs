@@ -6,6 +6,9 @@ import { join, shownLine } from './bytes.mjs';
 const SHOWN = 65536;
 // Milliseconds between two drawings of the console during a run.
 const DRAWN_EVERY = 250;
+// Lines shown while the program writes: a run draws the end of its console, which lays out in
+// no time, and the whole once it ends.
+const LIVE_LINES = 40;
 // Bytes of the console's text held as pieces before they go into its Blob.
 const FOLDED = 4 * 1024 * 1024;
 
@@ -15,8 +18,8 @@ export function counted(count, thing) {
 }
 
 // Returns the console shown in element (a pre): clear() empties it, add(bytes) appends what the
-// program wrote, bytes() gives the whole text as a Blob, reports() the count of lines so far
-// that report a team.
+// program wrote, showing its last lines, draw() shows it whole, bytes() gives the whole text as
+// a Blob, reports() the count of lines so far that report a team.
 export function consoleView(element) {
   // The text so far: a Blob, which the browser keeps out of the page's memory, and the pieces
   // since, folded into it a few MiB at a time, so that saving a console of any size is quick.
@@ -33,6 +36,7 @@ export function consoleView(element) {
   let lineHidden; // bytes of that line too many to hold
   let reports;
   let drawn = true;
+  let whole = false;  // whether the whole console is drawn, which a late live drawing must keep
 
   const clear = () => {
     saved = new Blob([]);
@@ -47,6 +51,7 @@ export function consoleView(element) {
     lineSize = 0;
     lineHidden = 0;
     reports = 0;
+    whole = false;
     element.textContent = '';
   };
 
@@ -73,8 +78,11 @@ export function consoleView(element) {
     }
   };
 
+  // The whole console as shown: its head, the count of bytes between, its tail and the line
+  // not yet ended.
   const draw = () => {
     drawn = true;
+    whole = true;
     const open = lineHidden === 0 ? shownLine(join(line)) : '';
     const shown = [...head];
     if (hidden + lineHidden > 0) {
@@ -83,6 +91,18 @@ export function consoleView(element) {
     for (const [text] of tail) shown.push(text);
     shown.push(open);
     element.textContent = shown.join('\n');
+    element.scrollTop = element.scrollHeight;
+  };
+  // Its last LIVE_LINES lines, while the program writes.
+  const drawLive = () => {
+    drawn = true;
+    if (whole) return;
+    const shown = [lineHidden === 0 ? shownLine(join(line)) : ''];
+    for (let k = tail.length - 1; k >= 0 && shown.length < LIVE_LINES; k--) shown.push(tail[k][0]);
+    for (let k = head.length - 1; k >= 0 && shown.length < LIVE_LINES; k--) {
+      shown.push(head[k]);
+    }
+    element.textContent = shown.reverse().join('\n');
     element.scrollTop = element.scrollHeight;
   };
 
@@ -118,7 +138,7 @@ export function consoleView(element) {
     // waits for.
     if (drawn) {
       drawn = false;
-      setTimeout(() => requestAnimationFrame(draw), DRAWN_EVERY);
+      setTimeout(() => requestAnimationFrame(drawLive), DRAWN_EVERY);
     }
   };
 

@@ -344,6 +344,7 @@ function failed(message) {
     + 'and try once more.';
   notice($('notices'), text);
   $('console-fold').open = true;
+  programConsole.draw();
   ended(text);
   if (run) endRun(run);
   document.body.dataset.status = 'error';

@@ -80,10 +80,13 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
     items = [];
     buffers = [];
   };
-  const done = () => {
-    let read = 0;
-    for (const i of order) if (asOf[i] >= run) read++;
-    return { read, of: order.length };
+  // The count of the files wanted that are read for the last run, kept as they come, so that
+  // the progress shown walks no list.
+  let readForRun = 0;
+  const done = () => ({ read: readForRun, of: order.length });
+  const recount = () => {
+    readForRun = 0;
+    for (let k = 0; k < order.length; k++) if (asOf[order[k]] >= run) readForRun++;
   };
   const enqueue = (i, as) => {
     if (need[i] >= as) return;
@@ -122,6 +125,7 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
       kept[i] = 0;
     }
     if (stopped) return;
+    if (wanted[i] && asOf[i] < run && as >= run) readForRun++;
     asOf[i] = Math.max(asOf[i], as);
     items.push(item);
     if (item.bytes) buffers.push(item.bytes.buffer);
@@ -160,12 +164,14 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
         if (wanted[i]) continue;
         wanted[i] = 1;
         order.push(i);
+        if (asOf[i] >= run) readForRun++;
         enqueue(i, run);
       }
       pump();
     },
     fresh(as) {
       run = as;
+      recount();
       // The worker drops its copies once a run's passes end, so later runs read in full.
       if (freshened) {
         kept.fill(0);

@@ -280,8 +280,14 @@ export function joinedOf(players) {
 // Marks in the store the players whose rows the roster checks find to be totals rows, [team,
 // line] each.
 export function markTotals(players, totals) {
-  const wanted = new Set(totals.map(([team, line]) => `${line} ${team}`));
-  players.totals = Uint8Array.from(players.line, (line, i) => (wanted.has(`${line} ${players.teamNames[players.team[i]]}`) ? 1 : 0));
+  // The lines of each team's totals rows, by the team's place: no text is made for a player.
+  const lines = new Map();
+  for (const [team, line] of totals) {
+    if (!lines.has(team)) lines.set(team, new Set());
+    lines.get(team).add(line);
+  }
+  const byPlace = players.teamNames.map((name) => lines.get(name));
+  players.totals = Uint8Array.from(players.line, (line, i) => (byPlace[players.team[i]]?.has(line) ? 1 : 0));
 }
 
 // The letters that people type without their stroke, slash or ligature, and the case folds
