@@ -174,6 +174,21 @@ void say_line(std::initializer_list<std::string_view> pieces) {
   say("\n");
 }
 
+// Writes the pieces and a line break to out, or to the console where out is null.
+void put_line(std::FILE* out, std::initializer_list<std::string_view> pieces) {
+  if (out == nullptr) {
+    say_line(pieces);
+    return;
+  }
+  for (const std::string_view piece : pieces) (void)std::fwrite(piece.data(), 1, piece.size(), out);
+  (void)std::fputc('\n', out);
+}
+
+// Checks the roster of token, open in roster, as the program reads it and as its sheet means
+// it (numbers: the columns that the statistics read), and writes a line for each finding to out
+// as check_rosters does; returns false when the roster's reading failed.
+bool check_one(const std::string& token, std::FILE* roster, ColumnSet numbers, std::FILE* out);
+
 // The columns of a player's name and nationality.
 ColumnSet name_columns() {
   return ColumnSet{1} << static_cast<unsigned>(find_column("Name")) |
@@ -212,9 +227,11 @@ RunFiles open_run_files() {
 
 // Writes one line per team of the list to files.out with the team's sum of statistic, and, if
 // table is open, one to table with its sums of every statistic and a line to players for each
-// of its players; reads each roster once, converting only the columns that those read, and
-// returns 0.
-int sum_teams(RunFiles files, int statistic, std::FILE* table, std::FILE* players_out) {
+// of its players, and where checks is open, the lines of each roster's findings, once a roster;
+// reads each roster once for its sums, converting only the columns that those read, and checks
+// it before the next is opened; returns 0.
+int sum_teams(RunFiles files, int statistic, std::FILE* table, std::FILE* players_out,
+              std::FILE* checks = nullptr) {
   static PlayerTable players{};
   static PlayerLines lines{};
   // The reader converts only what the sums will read; every other field keeps its clean value.
@@ -225,6 +242,9 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table, std::FILE* player
   TeamList list{files.teams};
   std::string token;
   std::array<std::int64_t, kStatisticCount> sums{};
+  // A roster listed twice is one roster, whose findings are told once.
+  std::set<std::string> checked;
+  const ColumnSet numbers = statistics_columns();
   for (Team team; (team = next_team(list, token)) != Team::kEnd;) {
     if (team == Team::kTooLong) fail_roster(token, &list);
     // No file name holds a NUL byte, so such a token names no file at all.
@@ -266,6 +286,13 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table, std::FILE* player
     if (players_out != nullptr) {
       (void)write_players(players_out, teams, players, lines, n, statistic);
     }
+    // The bytes that the sums read are read again from the run's own copy, never the disk's.
+    if (checks != nullptr && checked.insert(token).second) {
+      if (std::FILE* again = open_text(token.c_str(), "r"); again != nullptr) {
+        (void)check_one(token, again, numbers, checks);
+        (void)std::fclose(again);
+      }
+    }
     ++teams;
     say("\nIncluded ");
     say(token);
@@ -276,6 +303,7 @@ int sum_teams(RunFiles files, int statistic, std::FILE* table, std::FILE* player
   if (std::fclose(files.out) != 0) fail("Error ! Unable to write file quorvel.txt");
   if (table != nullptr) (void)std::fclose(table);
   if (players_out != nullptr) (void)std::fclose(players_out);
+  if (checks != nullptr) (void)std::fclose(checks);
   return 0;
 }
 
@@ -315,10 +343,11 @@ int run() {
   return sum_teams(files, ask_statistic(), nullptr, nullptr);
 }
 
-int run_with_table(const char* table_name, const char* players_name) {
+int run_with_table(const char* table_name, const char* players_name, const char* checks_name) {
   const RunFiles files = open_run_files();
   const int statistic = ask_statistic();
-  return sum_teams(files, statistic, open_text(table_name, "w"), open_text(players_name, "w"));
+  return sum_teams(files, statistic, open_text(table_name, "w"), open_text(players_name, "w"),
+                   checks_name != nullptr ? open_text(checks_name, "w") : nullptr);
 }
 
 int list_statistic_columns() {
@@ -432,6 +461,41 @@ std::string sheet_finding_line(const SheetFinding& finding) {
   return line;
 }
 
+bool check_one(const std::string& token, std::FILE* roster, ColumnSet numbers, std::FILE* out) {
+  (void)std::setvbuf(roster, nullptr, _IONBF, 0);
+  std::string_view bytes;
+  if (!read_head(roster, bytes)) return false;
+  std::vector<RosterFinding> findings;
+  SheetCheck sheet;
+  if (bytes.size() <= kSheetBytes) {
+    sheet = check_sheet(bytes, numbers, &findings);
+  } else {
+    // A roster above the sheet's bound is checked as it streams, from its start again.
+    std::FILE* again = open_text(token.c_str(), "r");
+    if (again == nullptr) return true;
+    (void)std::setvbuf(again, nullptr, _IONBF, 0);
+    findings = check_roster(again, numbers);
+    const bool unreadable = std::ferror(again) != 0;
+    (void)std::fclose(again);
+    if (unreadable) return false;
+  }
+  if (sheet.differ) {
+    std::string sums = can_mend(sheet.findings) ? "1" : "0";
+    for (const std::int64_t sum : sheet.sums) sums += " " + std::to_string(sum);
+    put_line(out, {token, " 0 = ", sums});
+  }
+  for (const SheetFinding& finding : sheet.findings) {
+    put_line(out,
+             {token, " ", lines_of(finding.lines, finding.more), " ", sheet_finding_line(finding)});
+  }
+  for (const RosterFinding& finding : findings) {
+    const std::string line = lines_of(finding);
+    const std::string kind = std::to_string(finding.kind);
+    put_line(out, {token, " ", line, " ", kind, " ", finding.fields});
+  }
+  return true;
+}
+
 }  // namespace
 
 int check_rosters() {
@@ -441,40 +505,10 @@ int check_rosters() {
   bool unreadable = false;
   // A roster listed twice is one roster, whose findings are told once.
   std::set<std::string> checked;
-  std::string_view bytes;
   const int status = for_each_name(
-      [numbers, &unreadable, &checked, &bytes](const std::string& token, std::FILE* roster) {
+      [numbers, &unreadable, &checked](const std::string& token, std::FILE* roster) {
         if (roster == nullptr || unreadable || !checked.insert(token).second) return;
-        (void)std::setvbuf(roster, nullptr, _IONBF, 0);
-        unreadable = !read_head(roster, bytes);
-        std::vector<RosterFinding> findings;
-        SheetCheck sheet;
-        if (!unreadable && bytes.size() <= kSheetBytes) {
-          sheet = check_sheet(bytes, numbers, &findings);
-        } else if (!unreadable) {
-          // A roster above the sheet's bound is checked as it streams, from its start again.
-          std::FILE* again = open_text(token.c_str(), "r");
-          if (again == nullptr) return;
-          (void)std::setvbuf(again, nullptr, _IONBF, 0);
-          findings = check_roster(again, numbers);
-          unreadable = std::ferror(again) != 0;
-          (void)std::fclose(again);
-        }
-        if (unreadable) return;
-        if (sheet.differ) {
-          std::string sums = can_mend(sheet.findings) ? "1" : "0";
-          for (const std::int64_t sum : sheet.sums) sums += " " + std::to_string(sum);
-          say_line({token, " 0 = ", sums});
-        }
-        for (const SheetFinding& finding : sheet.findings) {
-          say_line({token, " ", lines_of(finding.lines, finding.more), " ",
-                    sheet_finding_line(finding)});
-        }
-        for (const RosterFinding& finding : findings) {
-          const std::string line = lines_of(finding);
-          const std::string kind = std::to_string(finding.kind);
-          say_line({token, " ", line, " ", kind, " ", finding.fields});
-        }
+        unreadable = !check_one(token, roster, numbers, nullptr);
       },
       [](const std::string&, std::size_t) {});
   flush_console();

@@ -20,8 +20,11 @@ int run();
 // and of those the keys that its header names past the columns read, likewise; and to
 // players_name, for each player that the run reads, a line "<team> <line> <addend> <nat>
 // <name>", the team's place among those lines from 0, the line of the player's row and what it
-// adds to the team's sum.
-int run_with_table(const char* table_name, const char* players_name);
+// adds to the team's sum; and where checks_name is given, to it the lines of each roster's
+// findings as check_rosters writes them, each roster checked right after its sums, so that one
+// reading of the rosters gives both and a run that stops gives the findings of those before.
+int run_with_table(const char* table_name, const char* players_name,
+                   const char* checks_name = nullptr);
 
 // Writes to standard output for each statistic a line " <keys> <addend>", the keys of the
 // columns that its sum reads as run_with_table writes them and what a player adds to it:

@@ -1,5 +1,6 @@
-// The web page's engine: the program's run; with "--league-table FILE PLAYERS" the same run,
-// which also writes the table of every statistic to FILE and its players to PLAYERS; with
+// The web page's engine: the program's run; with "--league-table FILE PLAYERS [CHECKS]" the same
+// run, which also writes the table of every statistic to FILE, its players to PLAYERS and each
+// roster's findings to CHECKS; with
 // "--roster-lines INDEX STATISTIC NAME" how the reader takes the roster of the name that the file
 // NAME holds, which a run read as the list's INDEX-th;
 // with "--mend-league FILE" every roster, mended where a mend makes the program read it as
@@ -18,8 +19,8 @@
 namespace {
 
 int run_as_asked(int argc, char** argv) {
-  if (argc == 4 && std::string_view(argv[1]) == "--league-table") {
-    return quorvel::run_with_table(argv[2], argv[3]);
+  if ((argc == 4 || argc == 5) && std::string_view(argv[1]) == "--league-table") {
+    return quorvel::run_with_table(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
   }
   if (argc == 5 && std::string_view(argv[1]) == "--roster-lines") {
     const std::string_view index(argv[2]);

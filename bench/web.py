@@ -37,7 +37,9 @@ usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7; ONLY=
        held folder's figure alone; ONLY=sheet BEFORE=PAGE for the sheet's reading against the
        page before it: the click to the sums, the findings, the mended league's save and the
        growth; ONLY=mend for the mended league's save alone; ONLY=growth BEFORE=PAGE for the
-       growth alone)
+       growth alone; ONLY=stages [BEFORE=PAGE] for the growth by stage at 10,000 and 20,000
+       teams: the files read, the sums, the players, the checks' end, the peak, and after a
+       collection, each against the bare page's peak, or its own after a collection)
 """
 
 import functools
@@ -435,6 +437,52 @@ def growth_mb(where, bare):
         driver.quit()
 
 
+def growth_by_stage(where, page):
+    """The renderer's peak growth above its loaded, idle size in a new browser at each stage of
+    the page's whole results, in MB: the pick's files read, the sums, the players, the checks'
+    end, the peak through the sorts and saves after, and its resident growth once its
+    JavaScript heaps are collected."""
+    driver = chromium(window="1366,768")
+    try:
+        driver.get("file://" + page)
+        driver.execute_script(WATCH)
+        while driver.execute_script("return document.getElementById('statistic').options.length") != 25:
+            time.sleep(0.05)
+        idle = settled_mb(driver)
+        stages = {}
+        pick(driver, where)
+        stages["read"] = renderer_mb() - idle
+        driver.execute_script(CLICK)
+        for stage, field in (("sums", "sums"), ("players", "players"), ("checks", "checked")):
+            while not driver.execute_script(f"return window.bench.{field}"):
+                if driver.execute_script("return document.body.dataset.status") not in ("", "0"):
+                    break
+                time.sleep(0.01)
+            stages[stage] = renderer_mb() - idle
+        sort_scroll_and_save(driver)
+        stages["peak"] = renderer_mb() - idle
+        stages["settled"] = settled_mb(driver) - idle
+        return stages
+    finally:
+        driver.quit()
+
+
+def bare_growth_by_stage(where):
+    """The bare page's that keeps every file: its peak growth once every file is read, and its
+    resident growth once its heaps are collected, in MB."""
+    driver = chromium(window="1366,768")
+    try:
+        driver.get("file://" + bare_keep_page)
+        idle = settled_mb(driver)
+        driver.find_element(By.ID, "folder").send_keys(where)
+        while not driver.execute_script("return document.body.dataset.read"):
+            time.sleep(0.02)
+        time.sleep(1)
+        return {"peak": renderer_mb() - idle, "settled": settled_mb(driver) - idle}
+    finally:
+        driver.quit()
+
+
 def six_runs_climb(where):
     """The renderer's settled memory after each of six runs of one pick, and the same for the
     bare page that reads the first 64 KiB of every file once a round: how much each climbs
@@ -664,6 +712,28 @@ if only == "growth":
               f"{statistics.median(ratios['before']):.2f} (medians of {rounds}: "
               + ", ".join(f"{k} {' '.join(f'{r:.2f}' for r in v)}" for k, v in ratios.items())
               + ")")
+    sys.exit(0)
+if only == "stages":
+    # The growth by stage of this page and of the page before, against the bare page's, at
+    # 10,000 and 20,000 teams, in rounds that take turns; medians.
+    pages = {"now": page_path}
+    if os.environ.get("BEFORE"):
+        pages["before"] = os.path.abspath(os.environ["BEFORE"])
+    for where, league in (("10,000 teams", folder), ("20,000 teams", hostile_folders()["20,000 teams"])):
+        found = {name: [] for name in pages}
+        bares = []
+        for _ in range(rounds):
+            bares.append(bare_growth_by_stage(league))
+            for name, path in pages.items():
+                found[name].append(growth_by_stage(league, path))
+        bare = {k: statistics.median(b[k] for b in bares) for k in ("peak", "settled")}
+        print(f"{where}: the bare page keeping every file grows {bare['peak']:.0f} MB at its peak, "
+              f"{bare['settled']:.0f} MB held after a collection (medians of {rounds})")
+        for name, runs in found.items():
+            med = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
+            print(f"  {name}: " + ", ".join(
+                f"{k} {v:.0f} MB ({v / max(bare['settled' if k == 'settled' else 'peak'], 1):.2f})"
+                for k, v in med.items()))
     sys.exit(0)
 if only == "mend":
     exported = exports_folder(folder)

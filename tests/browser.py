@@ -146,6 +146,14 @@ class Page:
             "return [...document.getElementById(arguments[0]).tBodies[0].rows]"
             ".map(r => [...r.cells].map(c => c.textContent))", table)
 
+    def named_rows(self, table):
+        """The rows of table as rows() gives them, each team's cell by its name alone, without
+        the count of findings that the checks may have put beside it."""
+        return self.driver.execute_script(
+            "return [...document.getElementById(arguments[0]).tBodies[0].rows]"
+            ".map(r => [...r.cells].map(c => c.querySelector('button.team-rows')?.textContent"
+            " ?? c.textContent))", table)
+
     def header(self, table):
         return self.driver.execute_script(
             "return [...document.getElementById(arguments[0]).tHead.rows[0].cells]"
@@ -482,14 +490,14 @@ def check_run(page, work, name, page_files, native_files, answer, failures, setu
         problems.append("the saved console text differs from the native program's")
     # The league table holds the run's teams, and says so when the run stopped short.
     teams = [t for t, _ in team_lines(sums)]
-    if len(teams) <= 20 and [r[0] for r in page.rows("league-table")] != teams:
-        problems.append(f"the league table holds {page.rows('league-table')[:3]}")
+    if len(teams) <= 20 and [r[0] for r in page.named_rows("league-table")] != teams:
+        problems.append(f"the league table holds {page.named_rows('league-table')[:3]}")
     stopped = "The run stopped" in page.text("notices")
     if stopped != (status != 0):
         problems.append(f"the notices say {page.text('notices')!r}")
     # The rows in view are drawn, the first ones after a run.
     want_sums = [[t, s] for t, s in team_lines(sums)]
-    drawn = [row[:2] for row in page.rows("sums")]
+    drawn = [row[:2] for row in page.named_rows("sums")]
     if drawn != want_sums[:len(drawn)] or len(drawn) < min(len(want_sums), 20):
         problems.append(f"sums table {drawn[:3]}, expected {want_sums[:3]}")
     enabled = page.driver.find_element(By.ID, "save-sums").is_enabled()

@@ -7,9 +7,10 @@ import { join } from './bytes.mjs';
 
 // The run's working folder in the in-memory file system, where it writes quorvel.txt.
 export const LEAGUE = '/league';
-// Where the league table's run writes its table, and its players.
+// Where the league table's run writes its table, its players and its rosters' findings.
 export const TABLE = '/tmp/league-table.txt';
 export const PLAYERS = '/tmp/league-players.txt';
+export const CHECKS = '/tmp/league-checks.txt';
 
 // Returns a promise of the bytes of the WebAssembly module inlined in the one-file glue.
 // Decoding them here spares the glue a fetch of its data: address, which a page that forbids

@@ -5,7 +5,9 @@
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
-import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE, wasmBytesOf } from './engine.mjs';
+import {
+  CHECKS, fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE, wasmBytesOf,
+} from './engine.mjs';
 import { join } from './bytes.mjs';
 import { findingsOf, mendedOf, renamedList, rowsOf, surveyOf, tableOf } from './passes.mjs';
 import { playersReader, viewBy, viewOf } from './store.mjs';
@@ -165,6 +167,36 @@ await check('a roster listed twice, checked once', async () => {
   assert.deepEqual([twice.count, twice.rosters.length], [once.count, once.rosters.length]);
 });
 
+// The run's one pass against the passes it replaces: its table and players are those of a run
+// without the checks, and its findings those of the checks' own pass over the same rosters,
+// on leagues of every kind of finding, a roster listed twice, and a run that stops at a name
+// that opens nothing, whose findings are those of the rosters before it.
+await check("the run's one pass gives the sums, players and findings of the passes it replaces", async () => {
+  const a = LEAGUE['ash.txt'];
+  const lines = a.split('\n');
+  const sheets = {
+    'teams.dir': 'title.txt comma.csv totals.txt ash.txt oak.txt ash.txt semi.txt',
+    'title.txt': `Oak Rovers 2026\n${a}`,
+    'comma.csv': 'Name,Age,Nat,Gls\nAnn,20,nor,3\nBo,21,swe,4\n',
+    'totals.txt': [...lines, `TOTAL 40 all ${Array.from({ length: 16 }, (_, k) => k + 1).join(' ')} 12 x`].join('\n'),
+    'ash.txt': a,
+    'oak.txt': LEAGUE['oak.txt'],
+    'semi.txt': a.replace('Name Age', 'Name;Age'),
+  };
+  const stopping = { ...LEAGUE, 'teams.dir': 'ash.txt oak.txt nothing.txt ash.txt' };
+  for (const [what, league, rosters] of [['the sheets', sheets, sheets], ['a run that stops', stopping,
+    { ...LEAGUE, 'teams.dir': 'ash.txt oak.txt' }]]) {
+    const one = await engineRun(['--league-table', TABLE, PLAYERS, CHECKS], '18\n', [TABLE, PLAYERS, CHECKS], { league });
+    const sums = await engineRun(['--league-table', TABLE, PLAYERS], '18\n', [TABLE, PLAYERS], { league });
+    const checks = await engineRun(['--check-rosters'], '', [], { league: rosters });
+    assert.deepEqual([one.status, one.output, one.sinks[TABLE], one.sinks[PLAYERS]],
+      [sums.status, sums.output, sums.sinks[TABLE], sums.sinks[PLAYERS]], what);
+    assert.deepEqual(one.sinks[CHECKS], checks.output, what);
+    const found = findingsOf(one.sinks[CHECKS]);
+    assert.ok(found.count > (what === 'the sheets' ? 5 : 0), `${what}: ${found.count} findings`);
+  }
+});
+
 await check('the findings, with the tokens that they quote', async () => {
   const run = await engineRun(['--check-rosters']);
   const { findings, count, wrong, ignoring } = findingsOf(run.output);
@@ -233,5 +265,5 @@ await check('the survey of the team list', async () => {
     { count: 3, unmatched: [{ at: 2, length: 11, name: 'nothing.txt' }] });
 });
 
-console.log(`lines: ${failures ? 'failed' : 'passed'}, 9 cases`);
+console.log(`lines: ${failures ? 'failed' : 'passed'}, 10 cases`);
 process.exit(failures ? 1 : 0);

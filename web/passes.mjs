@@ -4,7 +4,7 @@
 // the page has read them for it (filesFor), and ends when it is no longer wanted.
 /* global createQuorvel */
 import { join, keptLength, shownLine, shownStart } from './bytes.mjs';
-import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
+import { CHECKS, fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
 import {
   FINDING, LISTED, MAX_PLAYERS, NAME_WIDTH, NAT_WIDTH, SHEET, STATISTICS,
 } from './shared.mjs';
@@ -19,8 +19,6 @@ import { listed, NO_PLAYER_READ, textName } from './fields.mjs';
 const SHOWN_UNMATCHED = 20;
 const SHOWN_FINDINGS = 500;
 const ROSTER_FINDINGS = 10;
-// Milliseconds that the roster checks run before they let the worker answer the page.
-const CHECKS_SLICE_MS = 50;
 // Bytes held of each of the last lines of a run's output.
 const HELD = 4096;
 
@@ -221,10 +219,10 @@ export function tokenAt({ bytes, ends }, team) {
   return bytes.subarray(team === 0 ? 0 : ends[team - 1], ends[team]);
 }
 
-// One run gives both the sums and the league table of every statistic, so that the table holds
-// exactly the teams of the run, each roster read once; without table, the sums alone. Returns
-// what the page shows of it, the buffers to move with that, and a function that gives the
-// store of its players.
+// One run gives the sums, the league table of every statistic and each roster's findings, so
+// that the table and the findings hold exactly the teams of the run, each roster read once;
+// without table, the sums alone. Returns what the page shows of it, the buffers to move with
+// that, a function that gives the store of its players, and the findings (findingsOf).
 export async function runPass(engine, pick, { id, statistic, table }, { ask, wanted, output }) {
   const out = batcher(output);
   const last = lastLines(3);
@@ -232,12 +230,14 @@ export async function runPass(engine, pick, { id, statistic, table }, { ask, wan
   const reader = table ? playersReader(pick.teams ?? 0) : null;
   // The table is about 150 bytes a team.
   const tableBytes = table ? byteList(160 * (pick.teams ?? 0)) : null;
+  const checkBytes = table ? byteList(4096) : null;
   const result = await runEngine({
     factory: createQuorvel, wasm: engine.wasm, picked: filesFor(pick, id, { ask, wanted }),
-    args: table ? ['--league-table', TABLE, PLAYERS] : [], input: answered(`${statistic}\n`),
+    args: table ? ['--league-table', TABLE, PLAYERS, CHECKS] : [], input: answered(`${statistic}\n`),
     sinks: table ? {
       [TABLE]: (bytes) => tableBytes.add(bytes),
       [PLAYERS]: (bytes) => reader.write(bytes),
+      [CHECKS]: (bytes) => checkBytes.add(bytes),
     } : {},
     write: (bytes) => {
       last.write(bytes);
@@ -264,6 +264,7 @@ export async function runPass(engine, pick, { id, statistic, table }, { ask, wan
     // The players are put in order only once the page has what it shows first.
     players: reader && (() => reader.done(names, lacking, engine.columns[statistic - 1] ?? [])),
     tokens,
+    checks: table ? findingsOf(checkBytes.bytes()) : null,
   };
 }
 
@@ -437,29 +438,6 @@ export function findingsOf(bytes) {
     findings, count: all.length, rosters: [...rosters], wrong, ignoring,
     totals, all: new Blob(all, { type: 'text/plain' }),
   };
-}
-
-// The roster library's checks of every roster of run, over the bytes that the run read. The
-// pass pauses at a roster now and then, so that a sort, a scroll or a save of the players,
-// asked for meanwhile, need not wait for its end; a newer run ends it there. It stops at a
-// roster that could not be read, as the run did, with no finding of it.
-export async function checksPass(engine, pick, run, { ask, wanted }) {
-  const picked = filesFor(pick, run, { ask, wanted });
-  const { wait } = picked;
-  let running = performance.now();
-  picked.wait = (i) => {
-    const until = wait(i);
-    if (until || performance.now() - running < CHECKS_SLICE_MS) return until;
-    return new Promise((resume, stop) => {
-      setTimeout(() => {
-        if (!wanted()) stop(new Superseded());
-        running = performance.now();
-        resume();
-      }, 0);
-    });
-  };
-  const result = await engineOutput(engine, picked, ['--check-rosters']);
-  return findingsOf(result.output);
 }
 
 // Where the engine writes the mended league.

@@ -18,13 +18,13 @@
 //   row for each player across teams), each {view, count, all, from, rows, sum}, the first rows
 //   of a view, whose id is view; 'slice' {run, view, from}, the same from the row from on;
 //   'csv' {run, statistic}: {csv}, the view as CSV; 'checks' {run}: {findings, count, rosters,
-//   wrong, ignoring, totals, all} (findingsOf); and 'rows' {run, team, statistic}: {status,
+//   wrong, ignoring, totals, all} (findingsOf), which the run's own pass found; and 'rows' {run, team, statistic}: {status,
 //   rows}, how the reader takes the roster of the name that the run read at the team-th place
 //   of the list, as it is now, and where the list names it now (rowsOf).
 // - 'mend' {team, renames, list}: {zip}, the league as its sheets mean it (mendPass), teams.dir
 //   (the picked list) with the names in renames given their files' names; or, of team, {bytes, path}, its roster
 //   alone.
-// A newer 'run' ends the checks of the one before, and a newer 'rows' the rows before it.
+// A newer 'run' ends the one before, and a newer 'rows' the rows before it.
 //
 // Of what is no request: the page sends {type: 'alive', lock} first, the name of a lock that
 // the worker holds until it ends, and answers {type: 'held'} once it does, so that the page
@@ -35,7 +35,7 @@
 // first bytes (the whole file when fewer), with the File where the file may be longer or the
 // bytes are left out; or neither, where the worker's copy is only checked; or that reading it
 // failed.
-/* global menuPass, runPass, rowsPass, checksPass, surveyPass, indexPaths, viewBy, viewOf,
+/* global menuPass, runPass, rowsPass, surveyPass, indexPaths, viewBy, viewOf,
    viewCsv, wasmBytesOf, Superseded, joinedOf, markTotals, tokenAt, mendPass, join, fflate */
 
 const engine = { wasm: null, columns: [] };
@@ -46,7 +46,7 @@ const engine = { wasm: null, columns: [] };
 // names as it read them; and the files that the list's names opened when it was counted.
 const pick = {
   files: [], index: indexPaths([]), teams: null, waiting: [], passes: Promise.resolve(),
-  run: 0, rows: 0, players: null, tokens: null, opened: [],
+  run: 0, rows: 0, players: null, tokens: null, checks: null, opened: [],
 };
 
 // Returns a zip of the team list, as teams.dir, and of each roster record's bytes at its path,
@@ -163,6 +163,7 @@ const requests = {
     pick.run = data.id;
     pick.players = null;
     pick.tokens = null;
+    pick.checks = null;
     return queued(async () => {
       const wanted = () => pick.run === data.id;
       const output = (bytes) => postMessage({ type: 'output', id: data.id, bytes }, [bytes.buffer]);
@@ -170,10 +171,11 @@ const requests = {
         const done = await runPass(engine, pick, data, { ...needs(data.id, wanted, true), output });
         if (done.players) pick.players = { run: data.id, made: done.players };
         pick.tokens = { run: data.id, ...done.tokens };
+        pick.checks = done.checks && { run: data.id, found: done.checks };
         return { answer: done.shown, moved: done.moved };
       } finally {
-        // Without the table there are no checks to read the bytes again.
-        if (!data.table || pick.players === null) release(data.id);
+        // The run's one pass has read and checked every roster: nothing reads its bytes again.
+        release(data.id);
       }
     });
   },
@@ -206,20 +208,17 @@ const requests = {
   },
   checks({ run }) {
     return queued(async () => {
-      try {
-        if (pick.run !== run) throw new Superseded();
-        const found = await checksPass(engine, pick, run, needs(run, () => pick.run === run, true));
-        // The players' rows that are totals rows are marked as such.
-        if (found.totals.length > 0 && pick.players?.run === run) {
-          pick.players.store ??= pick.players.made();
-          markTotals(pick.players.store, found.totals);
-          // One row per player is joined again, with its totals rows marked.
-          pick.players.joined = null;
-        }
-        return { answer: found };
-      } finally {
-        release(run);
+      if (pick.run !== run || pick.checks?.run !== run) throw new Superseded();
+      const { found } = pick.checks;
+      pick.checks = null;
+      // The players' rows that are totals rows are marked as such.
+      if (found.totals.length > 0 && pick.players?.run === run) {
+        pick.players.store ??= pick.players.made();
+        markTotals(pick.players.store, found.totals);
+        // One row per player is joined again, with its totals rows marked.
+        pick.players.joined = null;
       }
+      return { answer: found };
     });
   },
   // The league as its sheets mean it, read as it is now: a zip, or one roster's bytes.
