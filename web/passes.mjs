@@ -100,7 +100,7 @@ function fileOf(entry) {
     read(at, count) {
       if (entry.unreadable) throw new Error(`${entry.path} cannot be read`);
       const { bytes, file } = entry;
-      if (bytes && (at + count <= bytes.length || !file)) return bytes.subarray(at, at + count);
+      if (bytes && (at + count <= bytes.length || entry.whole || !file)) return bytes.subarray(at, at + count);
       fileReader ??= new FileReaderSync();
       return new Uint8Array(fileReader.readAsArrayBuffer(file.slice(at, at + count)));
     },
@@ -109,11 +109,23 @@ function fileOf(entry) {
 
 // Returns the pick's files as a pass reads them, as of reading as: file i, where waits(i), is
 // first read for it by the page, which ask(indexes) asks for. A pass that is no longer wanted
-// (wanted() false) ends at its next wait.
-function filesFor(pick, as, { ask, wanted, waits = () => true }) {
+// (wanted() false) ends at its next wait. Where dropping, the bytes of each roster are let go
+// once the pass has opened another after the last of the list's names that open it, as the
+// survey counted them.
+function filesFor(pick, as, { ask, wanted, waits = () => true, dropping = false }) {
+  // The team list is the first file that the survey opened, and is read between the rosters.
+  const list = pick.opened?.[0] ?? -1;
+  const left = new Map(dropping ? pick.listings ?? [] : []);
+  let roster = -1;
   return {
     files: pick.files.map(fileOf),
     index: pick.index,
+    opening(i) {
+      if (!dropping || i === list || i === roster) return;
+      if (left.get(roster) === 0) pick.files[roster].bytes = null;
+      roster = i;
+      if (left.has(i)) left.set(i, left.get(i) - 1);
+    },
     wait(i) {
       if (!wanted()) return Promise.reject(new Superseded());
       if (pick.files[i].run >= as || !waits(i)) return null;
@@ -232,7 +244,7 @@ export async function runPass(engine, pick, { id, statistic, table }, { ask, wan
   const tableBytes = table ? byteList(160 * (pick.teams ?? 0)) : null;
   const checkBytes = table ? byteList(4096) : null;
   const result = await runEngine({
-    factory: createQuorvel, wasm: engine.wasm, picked: filesFor(pick, id, { ask, wanted }),
+    factory: createQuorvel, wasm: engine.wasm, picked: filesFor(pick, id, { ask, wanted, dropping: true }),
     args: table ? ['--league-table', TABLE, PLAYERS, CHECKS] : [], input: answered(`${statistic}\n`),
     sinks: table ? {
       [TABLE]: (bytes) => tableBytes.add(bytes),
@@ -573,6 +585,8 @@ export async function surveyPass(engine, pick, { ask, wanted }) {
     unmatchedCount: unmatched.length,
     split: splitNames(pick, unmatched),
     opened: [...new Set(surveyed.opened)],
+    // How many of the list's names open each file, the list itself among them.
+    listings: surveyed.opened.reduce((counts, i) => counts.set(i, (counts.get(i) ?? 0) + 1), new Map()),
   };
 }
 

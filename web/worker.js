@@ -31,10 +31,10 @@
 // learns of a worker that stopped without a word. The worker asks the page for files with
 // {type: 'read', as, indexes, all}: read the files at indexes for the reading as (the id of the
 // pass that wants them; 0 before any run), all when they are all that the runs will open. The
-// page hands them over with {type: 'have', items}, each {i, as, bytes, file, unreadable}: the
-// first bytes (the whole file when fewer), with the File where the file may be longer or the
-// bytes are left out; or neither, where the worker's copy is only checked; or that reading it
-// failed.
+// page hands them over with {type: 'have', items}, each {i, as, bytes, file, whole,
+// unreadable}: the first bytes, with the File where the file may be longer or the bytes are
+// left out, and whether they are the whole file; or neither, where the worker's copy is only
+// checked; or that reading it failed.
 /* global menuPass, runPass, rowsPass, surveyPass, indexPaths, viewBy, viewOf,
    viewCsv, wasmBytesOf, Superseded, joinedOf, markTotals, tokenAt, mendPass, join, fflate */
 
@@ -46,7 +46,7 @@ const engine = { wasm: null, columns: [] };
 // names as it read them; and the files that the list's names opened when it was counted.
 const pick = {
   files: [], index: indexPaths([]), teams: null, waiting: [], passes: Promise.resolve(),
-  run: 0, rows: 0, players: null, tokens: null, checks: null, opened: [],
+  run: 0, rows: 0, players: null, tokens: null, checks: null, opened: [], listings: new Map(),
 };
 
 // Returns a zip of the team list, as teams.dir, and of each roster record's bytes at its path,
@@ -78,13 +78,13 @@ function zipOf(list, records) {
 
 // Takes in what the page has read, and wakes the passes that waited for it.
 function have(items) {
-  for (const { i, as, bytes, file, unreadable } of items) {
+  for (const { i, as, bytes, file, whole, unreadable } of items) {
     const entry = pick.files[i];
     if (as < entry.run) continue;
     entry.run = as;
     entry.unreadable = Boolean(unreadable);
     // What was read anew takes the place of the copy before it, whole; a copy only checked stays.
-    if (bytes || file) Object.assign(entry, { bytes: bytes ?? null, file: file ?? null });
+    if (bytes || file) Object.assign(entry, { bytes: bytes ?? null, file: file ?? null, whole: Boolean(whole) });
   }
   const still = [];
   for (const waiter of pick.waiting) {
@@ -146,7 +146,7 @@ const requests = {
   },
   pick({ paths, folders }) {
     pick.files = paths.map((path) => ({
-      path, bytes: null, file: null, unreadable: false, run: -1, asked: -1, listed: false,
+      path, bytes: null, file: null, whole: false, unreadable: false, run: -1, asked: -1, listed: false,
     }));
     pick.index = indexPaths(paths, folders ?? []);
     return queued(async () => {
@@ -154,9 +154,10 @@ const requests = {
       pick.teams = surveyed.count;
       ask(0, surveyed.opened, { all: true });
       pick.opened = surveyed.opened;
+      pick.listings = surveyed.listings;
       // The list is the first file that the survey opens.
       const list = surveyed.count === null ? -1 : surveyed.opened[0] ?? -1;
-      return { answer: { ...surveyed, opened: undefined, list } };
+      return { answer: { ...surveyed, opened: undefined, listings: undefined, list } };
     });
   },
   run(data) {
