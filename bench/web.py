@@ -39,7 +39,8 @@ usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7; ONLY=
        growth; ONLY=mend for the mended league's save alone; ONLY=growth BEFORE=PAGE for the
        growth alone; ONLY=stages [BEFORE=PAGE] for the growth by stage at 10,000 and 20,000
        teams: the files read, the sums, the players, the checks' end, the peak, and after a
-       collection, each against the bare page's peak, or its own after a collection)
+       collection, each against the bare page's peak, or its own after a collection; ONLY=pick
+       BEFORE=PAGE for the pick, clicked at once, to the sums and to the findings)
 """
 
 import functools
@@ -712,6 +713,31 @@ if only == "growth":
               f"{statistics.median(ratios['before']):.2f} (medians of {rounds}: "
               + ", ".join(f"{k} {' '.join(f'{r:.2f}' for r in v)}" for k, v in ratios.items())
               + ")")
+    sys.exit(0)
+if only == "pick":
+    # From the pick, clicked at once, to the sums and to the findings, this page's and the page
+    # before's, against the bare page's reading of every file, in rounds that take turns.
+    pages = {"now": page_path, "before": os.path.abspath(os.environ["BEFORE"])}
+    found = {name: [] for name in pages}
+    bares = []
+    driver = chromium(window="1366,768")
+    try:
+        for _ in range(rounds):
+            bares.append(bare_read_ms(driver, bare_page, folder))
+            for name, path in pages.items():
+                page_path = path
+                to_sums, _, _ = pick_to_sums_ms(driver, folder)
+                while not driver.execute_script("return document.body.dataset.checked"):
+                    time.sleep(0.02)
+                checked = driver.execute_script("return performance.now() - window.bench.picked")
+                found[name].append((to_sums, checked))
+    finally:
+        driver.quit()
+    bare = statistics.median(bares)
+    for name, runs in found.items():
+        sums, checks = (statistics.median(x) for x in zip(*runs))
+        print(f"{name}: pick to the sums / the bare reading {sums / bare:.2f} ({sums:.0f} / "
+              f"{bare:.0f} ms); pick to the findings {checks:.0f} ms (medians of {rounds})")
     sys.exit(0)
 if only == "stages":
     # The growth by stage of this page and of the page before, against the bare page's, at

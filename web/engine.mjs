@@ -7,7 +7,8 @@ import { join } from './bytes.mjs';
 
 // The run's working folder in the in-memory file system, where it writes quorvel.txt.
 export const LEAGUE = '/league';
-// Where the league table's run writes its table, its players and its rosters' findings.
+// Where the league table's run writes its table, its players and, where asked, its rosters'
+// findings.
 export const TABLE = '/tmp/league-table.txt';
 export const PLAYERS = '/tmp/league-players.txt';
 export const CHECKS = '/tmp/league-checks.txt';
@@ -108,7 +109,7 @@ const BLOCK = 65536;
 // ones, and those that the run wrote, each of which takes the place of the picked files at its
 // path. unreadable gathers the paths of files whose reading failed, opened the picked files
 // that names found, in order; crashed(error) hears of an engine that failed after a sleep.
-function runFiles({ files, index, wait, opening }, FS, unreadable, opened, crashed) {
+function runFiles({ files, index, wait }, FS, unreadable, opened, crashed) {
   const own = [];
   const replaced = new Set();
   const adopt = (path, file) => {
@@ -150,10 +151,7 @@ function runFiles({ files, index, wait, opening }, FS, unreadable, opened, crash
         const alike = matches(index.folded.get(key), 'key', key);
         found = alike.length === 1 ? alike[0] : -1;
       }
-      if (found >= 0 && found < files.length) {
-        opened.push(found);
-        opening?.(found);
-      }
+      if (found >= 0 && found < files.length) opened.push(found);
       return found;
     },
     // A picked file may not have reached the run yet: wait, if given, returns a promise of it,
@@ -209,11 +207,10 @@ function readFile(FS, path) {
   return FS.readFile(path);
 }
 
-// Runs the program once. picked: {files, index, wait, opening}, the picked files as [{path,
+// Runs the program once. picked: {files, index, wait}, the picked files as [{path,
 // read(at, count)}] with paths relative to the league folder and "/" between folders, where
 // read gives the bytes from at on (fewer at the end) or throws, indexPaths of their paths, and
-// optionally wait(i), a promise that file i is there to read or null when it is, and
-// opening(i), told of each picked file that a name opens; args: the
+// optionally wait(i), a promise that file i is there to read or null when it is; args: the
 // program's arguments; input: as inputOf makes; write(bytes): each piece of standard output as
 // the program flushes it; sinks: {path: write(bytes)}, files that the program may write, each
 // piece going to write as it is flushed, in the run's memory, so that write may not keep it;

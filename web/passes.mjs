@@ -4,7 +4,7 @@
 // the page has read them for it (filesFor), and ends when it is no longer wanted.
 /* global createQuorvel */
 import { join, keptLength, shownLine, shownStart } from './bytes.mjs';
-import { CHECKS, fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
+import { fileOfBytes, indexPaths, inputOf, PLAYERS, runEngine, TABLE } from './engine.mjs';
 import {
   FINDING, LISTED, MAX_PLAYERS, NAME_WIDTH, NAT_WIDTH, SHEET, STATISTICS,
 } from './shared.mjs';
@@ -19,6 +19,8 @@ import { listed, NO_PLAYER_READ, textName } from './fields.mjs';
 const SHOWN_UNMATCHED = 20;
 const SHOWN_FINDINGS = 500;
 const ROSTER_FINDINGS = 10;
+// Milliseconds that the roster checks run before they let the worker answer the page.
+const CHECKS_SLICE_MS = 50;
 // Bytes held of each of the last lines of a run's output.
 const HELD = 4096;
 
@@ -100,7 +102,7 @@ function fileOf(entry) {
     read(at, count) {
       if (entry.unreadable) throw new Error(`${entry.path} cannot be read`);
       const { bytes, file } = entry;
-      if (bytes && (at + count <= bytes.length || entry.whole || !file)) return bytes.subarray(at, at + count);
+      if (bytes && (at + count <= bytes.length || !file)) return bytes.subarray(at, at + count);
       fileReader ??= new FileReaderSync();
       return new Uint8Array(fileReader.readAsArrayBuffer(file.slice(at, at + count)));
     },
@@ -109,23 +111,11 @@ function fileOf(entry) {
 
 // Returns the pick's files as a pass reads them, as of reading as: file i, where waits(i), is
 // first read for it by the page, which ask(indexes) asks for. A pass that is no longer wanted
-// (wanted() false) ends at its next wait. Where dropping, the bytes of each roster are let go
-// once the pass has opened another after the last of the list's names that open it, as the
-// survey counted them.
-function filesFor(pick, as, { ask, wanted, waits = () => true, dropping = false }) {
-  // The team list is the first file that the survey opened, and is read between the rosters.
-  const list = pick.opened?.[0] ?? -1;
-  const left = new Map(dropping ? pick.listings ?? [] : []);
-  let roster = -1;
+// (wanted() false) ends at its next wait.
+function filesFor(pick, as, { ask, wanted, waits = () => true }) {
   return {
     files: pick.files.map(fileOf),
     index: pick.index,
-    opening(i) {
-      if (!dropping || i === list || i === roster) return;
-      if (left.get(roster) === 0) pick.files[roster].bytes = null;
-      roster = i;
-      if (left.has(i)) left.set(i, left.get(i) - 1);
-    },
     wait(i) {
       if (!wanted()) return Promise.reject(new Superseded());
       if (pick.files[i].run >= as || !waits(i)) return null;
@@ -231,10 +221,10 @@ export function tokenAt({ bytes, ends }, team) {
   return bytes.subarray(team === 0 ? 0 : ends[team - 1], ends[team]);
 }
 
-// One run gives the sums, the league table of every statistic and each roster's findings, so
-// that the table and the findings hold exactly the teams of the run, each roster read once;
-// without table, the sums alone. Returns what the page shows of it, the buffers to move with
-// that, a function that gives the store of its players, and the findings (findingsOf).
+// One run gives both the sums and the league table of every statistic, so that the table holds
+// exactly the teams of the run, each roster read once; without table, the sums alone. Returns
+// what the page shows of it, the buffers to move with that, and a function that gives the
+// store of its players.
 export async function runPass(engine, pick, { id, statistic, table }, { ask, wanted, output }) {
   const out = batcher(output);
   const last = lastLines(3);
@@ -242,14 +232,12 @@ export async function runPass(engine, pick, { id, statistic, table }, { ask, wan
   const reader = table ? playersReader(pick.teams ?? 0) : null;
   // The table is about 150 bytes a team.
   const tableBytes = table ? byteList(160 * (pick.teams ?? 0)) : null;
-  const checkBytes = table ? byteList(4096) : null;
   const result = await runEngine({
-    factory: createQuorvel, wasm: engine.wasm, picked: filesFor(pick, id, { ask, wanted, dropping: true }),
-    args: table ? ['--league-table', TABLE, PLAYERS, CHECKS] : [], input: answered(`${statistic}\n`),
+    factory: createQuorvel, wasm: engine.wasm, picked: filesFor(pick, id, { ask, wanted }),
+    args: table ? ['--league-table', TABLE, PLAYERS] : [], input: answered(`${statistic}\n`),
     sinks: table ? {
       [TABLE]: (bytes) => tableBytes.add(bytes),
       [PLAYERS]: (bytes) => reader.write(bytes),
-      [CHECKS]: (bytes) => checkBytes.add(bytes),
     } : {},
     write: (bytes) => {
       last.write(bytes);
@@ -276,7 +264,6 @@ export async function runPass(engine, pick, { id, statistic, table }, { ask, wan
     // The players are put in order only once the page has what it shows first.
     players: reader && (() => reader.done(names, lacking, engine.columns[statistic - 1] ?? [])),
     tokens,
-    checks: table ? findingsOf(checkBytes.bytes()) : null,
   };
 }
 
@@ -452,6 +439,29 @@ export function findingsOf(bytes) {
   };
 }
 
+// The roster library's checks of every roster of run, over the bytes that the run read. The
+// pass pauses at a roster now and then, so that a sort, a scroll or a save of the players,
+// asked for meanwhile, need not wait for its end; a newer run ends it there. It stops at a
+// roster that could not be read, as the run did, with no finding of it.
+export async function checksPass(engine, pick, run, { ask, wanted }) {
+  const picked = filesFor(pick, run, { ask, wanted });
+  const { wait } = picked;
+  let running = performance.now();
+  picked.wait = (i) => {
+    const until = wait(i);
+    if (until || performance.now() - running < CHECKS_SLICE_MS) return until;
+    return new Promise((resume, stop) => {
+      setTimeout(() => {
+        if (!wanted()) stop(new Superseded());
+        running = performance.now();
+        resume();
+      }, 0);
+    });
+  };
+  const result = await engineOutput(engine, picked, ['--check-rosters']);
+  return findingsOf(result.output);
+}
+
 // Where the engine writes the mended league.
 const MENDED = '/tmp/mended-league';
 
@@ -585,8 +595,6 @@ export async function surveyPass(engine, pick, { ask, wanted }) {
     unmatchedCount: unmatched.length,
     split: splitNames(pick, unmatched),
     opened: [...new Set(surveyed.opened)],
-    // How many of the list's names open each file, the list itself among them.
-    listings: surveyed.opened.reduce((counts, i) => counts.set(i, (counts.get(i) ?? 0) + 1), new Map()),
   };
 }
 

@@ -50,9 +50,9 @@ function joined(pieces) {
 // after; read(indexes, as) reads those files for as, in full but for the last run, which fresh
 // set going; done() tells how many of the files wanted are read for the last run, and of how
 // many; stamps() the size and time of change of each file read through a handle, by its path,
-// as last read; stop() ends the reading at once. Each item is {i, as, bytes, file, whole,
+// as last read; stop() ends the reading at once. Each item is {i, as, bytes, file,
 // unreadable}: the first bytes, with the File where it may be longer or its bytes are left out
-// for room, and whether the bytes are all of it; or no bytes and no File where only checked.
+// for room; or no bytes and no File where only checked.
 export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } = {}) {
   const asOf = new Float64Array(files.length).fill(-1);  // the reading of the worker's copy
   const need = new Float64Array(files.length).fill(-1);  // the reading each file is read for
@@ -118,7 +118,6 @@ export function readingOf(files, send, { run: firstRun = 0, onDone = () => {} } 
           room -= item.bytes.length;
         }
         if (!first.whole || !item.bytes) item.file = file;
-        item.whole = Boolean(item.bytes) && first.whole;
       }
       kept[i] = as === 0 ? 1 : 0;
     } catch {

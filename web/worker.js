@@ -18,24 +18,24 @@
 //   row for each player across teams), each {view, count, all, from, rows, sum}, the first rows
 //   of a view, whose id is view; 'slice' {run, view, from}, the same from the row from on;
 //   'csv' {run, statistic}: {csv}, the view as CSV; 'checks' {run}: {findings, count, rosters,
-//   wrong, ignoring, totals, all} (findingsOf), which the run's own pass found; and 'rows' {run, team, statistic}: {status,
+//   wrong, ignoring, totals, all} (findingsOf); and 'rows' {run, team, statistic}: {status,
 //   rows}, how the reader takes the roster of the name that the run read at the team-th place
 //   of the list, as it is now, and where the list names it now (rowsOf).
 // - 'mend' {team, renames, list}: {zip}, the league as its sheets mean it (mendPass), teams.dir
 //   (the picked list) with the names in renames given their files' names; or, of team, {bytes, path}, its roster
 //   alone.
-// A newer 'run' ends the one before, and a newer 'rows' the rows before it.
+// A newer 'run' ends the checks of the one before, and a newer 'rows' the rows before it.
 //
 // Of what is no request: the page sends {type: 'alive', lock} first, the name of a lock that
 // the worker holds until it ends, and answers {type: 'held'} once it does, so that the page
 // learns of a worker that stopped without a word. The worker asks the page for files with
 // {type: 'read', as, indexes, all}: read the files at indexes for the reading as (the id of the
 // pass that wants them; 0 before any run), all when they are all that the runs will open. The
-// page hands them over with {type: 'have', items}, each {i, as, bytes, file, whole,
-// unreadable}: the first bytes, with the File where the file may be longer or the bytes are
-// left out, and whether they are the whole file; or neither, where the worker's copy is only
-// checked; or that reading it failed.
-/* global menuPass, runPass, rowsPass, surveyPass, indexPaths, viewBy, viewOf,
+// page hands them over with {type: 'have', items}, each {i, as, bytes, file, unreadable}: the
+// first bytes (the whole file when fewer), with the File where the file may be longer or the
+// bytes are left out; or neither, where the worker's copy is only checked; or that reading it
+// failed.
+/* global menuPass, runPass, rowsPass, checksPass, surveyPass, indexPaths, viewBy, viewOf,
    viewCsv, wasmBytesOf, Superseded, joinedOf, markTotals, tokenAt, mendPass, join, fflate */
 
 const engine = { wasm: null, columns: [] };
@@ -46,7 +46,7 @@ const engine = { wasm: null, columns: [] };
 // names as it read them; and the files that the list's names opened when it was counted.
 const pick = {
   files: [], index: indexPaths([]), teams: null, waiting: [], passes: Promise.resolve(),
-  run: 0, rows: 0, players: null, tokens: null, checks: null, opened: [], listings: new Map(),
+  run: 0, rows: 0, players: null, tokens: null, opened: [],
 };
 
 // Returns a zip of the team list, as teams.dir, and of each roster record's bytes at its path,
@@ -78,13 +78,13 @@ function zipOf(list, records) {
 
 // Takes in what the page has read, and wakes the passes that waited for it.
 function have(items) {
-  for (const { i, as, bytes, file, whole, unreadable } of items) {
+  for (const { i, as, bytes, file, unreadable } of items) {
     const entry = pick.files[i];
     if (as < entry.run) continue;
     entry.run = as;
     entry.unreadable = Boolean(unreadable);
     // What was read anew takes the place of the copy before it, whole; a copy only checked stays.
-    if (bytes || file) Object.assign(entry, { bytes: bytes ?? null, file: file ?? null, whole: Boolean(whole) });
+    if (bytes || file) Object.assign(entry, { bytes: bytes ?? null, file: file ?? null });
   }
   const still = [];
   for (const waiter of pick.waiting) {
@@ -146,7 +146,7 @@ const requests = {
   },
   pick({ paths, folders }) {
     pick.files = paths.map((path) => ({
-      path, bytes: null, file: null, whole: false, unreadable: false, run: -1, asked: -1, listed: false,
+      path, bytes: null, file: null, unreadable: false, run: -1, asked: -1, listed: false,
     }));
     pick.index = indexPaths(paths, folders ?? []);
     return queued(async () => {
@@ -154,17 +154,15 @@ const requests = {
       pick.teams = surveyed.count;
       ask(0, surveyed.opened, { all: true });
       pick.opened = surveyed.opened;
-      pick.listings = surveyed.listings;
       // The list is the first file that the survey opens.
       const list = surveyed.count === null ? -1 : surveyed.opened[0] ?? -1;
-      return { answer: { ...surveyed, opened: undefined, listings: undefined, list } };
+      return { answer: { ...surveyed, opened: undefined, list } };
     });
   },
   run(data) {
     pick.run = data.id;
     pick.players = null;
     pick.tokens = null;
-    pick.checks = null;
     return queued(async () => {
       const wanted = () => pick.run === data.id;
       const output = (bytes) => postMessage({ type: 'output', id: data.id, bytes }, [bytes.buffer]);
@@ -172,11 +170,10 @@ const requests = {
         const done = await runPass(engine, pick, data, { ...needs(data.id, wanted, true), output });
         if (done.players) pick.players = { run: data.id, made: done.players };
         pick.tokens = { run: data.id, ...done.tokens };
-        pick.checks = done.checks && { run: data.id, found: done.checks };
         return { answer: done.shown, moved: done.moved };
       } finally {
-        // The run's one pass has read and checked every roster: nothing reads its bytes again.
-        release(data.id);
+        // Without the table there are no checks to read the bytes again.
+        if (!data.table || pick.players === null) release(data.id);
       }
     });
   },
@@ -209,17 +206,20 @@ const requests = {
   },
   checks({ run }) {
     return queued(async () => {
-      if (pick.run !== run || pick.checks?.run !== run) throw new Superseded();
-      const { found } = pick.checks;
-      pick.checks = null;
-      // The players' rows that are totals rows are marked as such.
-      if (found.totals.length > 0 && pick.players?.run === run) {
-        pick.players.store ??= pick.players.made();
-        markTotals(pick.players.store, found.totals);
-        // One row per player is joined again, with its totals rows marked.
-        pick.players.joined = null;
+      try {
+        if (pick.run !== run) throw new Superseded();
+        const found = await checksPass(engine, pick, run, needs(run, () => pick.run === run, true));
+        // The players' rows that are totals rows are marked as such.
+        if (found.totals.length > 0 && pick.players?.run === run) {
+          pick.players.store ??= pick.players.made();
+          markTotals(pick.players.store, found.totals);
+          // One row per player is joined again, with its totals rows marked.
+          pick.players.joined = null;
+        }
+        return { answer: found };
+      } finally {
+        release(run);
       }
-      return { answer: found };
     });
   },
   // The league as its sheets mean it, read as it is now: a zip, or one roster's bytes.
