@@ -234,7 +234,6 @@ export function joinedOf(players) {
   const teams = Array.from({ length: size }, () => []);
   const marks = new Array(size);
   const lacking = Array.from({ length: size }, () => []);
-  const rowsOf = Array.from({ length: size }, () => []);
   // A row joined from a totals row is one too.
   const totals = players.totals ? new Uint8Array(size) : undefined;
   for (let i = 0; i < count; i++) {
@@ -243,7 +242,6 @@ export function joinedOf(players) {
     if (totals && players.totals[i]) totals[g] = 1;
     const name = players.teamNames[players.team[i]];
     if (!teams[g].includes(name)) teams[g].push(name);
-    rowsOf[g].push([name, players.line[i]]);
     if (players.lacked[i] && !lacking[g].includes(players.team[i])) lacking[g].push(players.team[i]);
   }
   lacking.forEach((list, g) => {
@@ -258,11 +256,6 @@ export function joinedOf(players) {
     };
   });
   const line = Int32Array.from(firsts, (i) => players.line[i]);
-  // The lines of a player of several rows, each team's after its name where there are several.
-  const lineTexts = rowsOf.map((list, g) => (list.length === 1 ? undefined : teams[g].map((team) => {
-    const lines = list.filter(([name]) => name === team).map(([, at]) => at).join(', ');
-    return teams[g].length === 1 ? lines : `${team} ${lines}`;
-  }).join('; ')));
   const names = firsts.map((i) => `${text(players.names, players.nameAt, i)}\n`);
   const nats = firsts.map((i) => `${text(players.nats, players.natAt, i)}\n`);
   const startsOf = (list) => {
@@ -273,8 +266,32 @@ export function joinedOf(players) {
   return ranked({
     team: Int32Array.from({ length: size }, (_, g) => g), line, value, lacked,
     names: names.join(''), nameAt: startsOf(names), nats: nats.join(''), natAt: startsOf(nats),
-    teamNames: teams.map((list) => list.join(', ')), teamLists: teams, marks, totals, lineTexts,
+    teamNames: teams.map((list) => list.join(', ')), teamLists: teams, marks, totals,
+    joinedFrom: { players, of },
   });
+}
+
+// Returns the lines of each row of a joined store that stands for several rows, by the row, as
+// its CSV gives them: each team's after its name where there are several ("a.txt 3; b.txt 7").
+// They are made once a CSV asks for them, not with the joined rows.
+function joinedLines(joined) {
+  const { players, of } = joined.joinedFrom;
+  const rows = new Map();
+  for (let i = 0; i < of.length; i++) {
+    if (!rows.has(of[i])) rows.set(of[i], []);
+    rows.get(of[i]).push(i);
+  }
+  const texts = new Map();
+  for (const [g, list] of rows) {
+    if (list.length === 1) continue;
+    const teams = joined.teamLists[g];
+    texts.set(g, teams.map((team) => {
+      const lines = list.filter((i) => players.teamNames[players.team[i]] === team)
+        .map((i) => players.line[i]).join(', ');
+      return teams.length === 1 ? lines : `${team} ${lines}`;
+    }).join('; '));
+  }
+  return texts;
 }
 
 // Marks in the store the players whose rows the roster checks find to be totals rows, [team,
@@ -476,9 +493,10 @@ export function viewBy(players, { by, down, words }) {
 // player's row, which leads back to it (of a joined row, every line of each team), and the keys
 // whose defaults its value rests on.
 export function viewCsv(players, view, statistic) {
+  if (players.joinedFrom) players.lineTexts ??= joinedLines(players);
   return csvOf(['Rank', 'Player', 'Nationality', 'Team', 'Line', statistic, 'Columns missing'], view.length, (at) => {
     const row = rowOfPlayer(players, view[at]);
-    const lines = players.lineTexts?.[view[at]] ?? String(row.line);
+    const lines = players.lineTexts?.get(view[at]) ?? String(row.line);
     return [row.rank, csvName(row.name), csvName(row.nat), csvName(row.team), csvField(textName(lines)), String(row.value), csvField(row.mark ? row.mark.keys : '')];
   });
 }
