@@ -40,7 +40,9 @@ usage: bench/web.py PAGE NATIVE MAKE_LEAGUE FOLDER   (ROUNDS=N, default 7; ONLY=
        growth alone; ONLY=stages [BEFORE=PAGE] for the growth by stage at 10,000 and 20,000
        teams: the files read, the sums, the players, the checks' end, the peak, and after a
        collection, each against the bare page's peak, or its own after a collection; ONLY=pick
-       BEFORE=PAGE for the pick, clicked at once, to the sums and to the findings)
+       BEFORE=PAGE for the pick, clicked at once, to the sums and to the findings; ONLY=user
+       BEFORE=PAGE for the click to the sums and the table, the sorts, the findings and the
+       longest task, against the page before)
 """
 
 import functools
@@ -713,6 +715,37 @@ if only == "growth":
               f"{statistics.median(ratios['before']):.2f} (medians of {rounds}: "
               + ", ".join(f"{k} {' '.join(f'{r:.2f}' for r in v)}" for k, v in ratios.items())
               + ")")
+    sys.exit(0)
+if only == "user":
+    # As the user waits, this page against the page before, in rounds that take turns, each
+    # in a browser of its own: the click to the sums and to the table drawn, a sort by goals and
+    # one of the players by name, the findings, and the longest task from the click on.
+    pages = {"now": page_path, "before": os.path.abspath(os.environ["BEFORE"])}
+    found = {name: [] for name in pages}
+    for _ in range(rounds):
+        for name, path in pages.items():
+            page_path = path
+            driver = open_page()
+            try:
+                bench, _ = page_run(driver, folder)
+                while not driver.execute_script("return window.bench.players && window.bench.checked"):
+                    time.sleep(0.02)
+                bench = driver.execute_script("return window.bench")
+                goals = sorted_ms(driver, 18)
+                by_name = ordered_ms(driver, 1)
+                tasks = driver.execute_script("return window.bench.tasks")
+                found[name].append((bench["sums"] - bench["clicked"], bench["table"] - bench["clicked"],
+                                    goals, by_name, bench["checked"] - bench["clicked"],
+                                    max([d for t, d in tasks if t >= bench["clicked"]], default=0)))
+            finally:
+                driver.quit()
+    page_path = pages["now"]
+    medians = {name: [statistics.median(x) for x in zip(*runs)] for name, runs in found.items()}
+    for k, what in enumerate(("click to the sums", "click to the table", "a sort by goals",
+                              "the players by name", "click to the findings", "the longest task")):
+        now, then = medians["now"][k], medians["before"][k]
+        print(f"{what}: this page {now:.0f} ms, the page before {then:.0f} ms, "
+              f"ratio {now / max(then, 1):.2f} (medians of {rounds})")
     sys.exit(0)
 if only == "pick":
     # From the pick, clicked at once, to the sums and to the findings, this page's and the page

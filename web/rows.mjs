@@ -99,9 +99,11 @@ export function teamRows({ request, markOf, closed, changedSincePick }) {
     anchor.after(panel);
     const asked = { team, name, where, panel, sum, statistic, said };
     opened = asked;
-    // The rows open with their heading at the top of the window, where a phone shows them.
+    // Rows that would open low in the window, as on a phone, or out of it, open with their
+    // heading at its top; others open where they are, the table still in view.
     heading.focus({ preventScroll: true });
-    panel.scrollIntoView({ block: 'start' });
+    const top = panel.getBoundingClientRect().top;
+    if (top < 0 || top > window.innerHeight / 2) panel.scrollIntoView({ block: 'start' });
     // The answer is shown only in the panel that asked for it, while it is open; a failure to
     // show it is told there too.
     request(team).then((answer) => {
